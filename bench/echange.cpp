@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "installation.h"
 #include "mirdo.h"
@@ -61,6 +62,21 @@ void BM_Echange(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Echange)->Arg(1)->Arg(10)->Arg(100);
+
+// The same with both areas on the heap: the probe then makes its system call.
+void BM_EchangeZonesDuTas(benchmark::State &state)
+{
+    Banc banc(1);
+    std::vector<char> message(8, 'M'), reponse(16);
+    for (auto _ : state) {
+        uint32_t lgMessage = 8, lgReponse = 16;
+        if (Echange(banc.session, 0, message.data(), &lgMessage, reponse.data(), &lgReponse) != 0) {
+            state.SkipWithError("exchange failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_EchangeZonesDuTas);
 
 // The same driver entry point called directly: what an exchange costs
 // without the library.

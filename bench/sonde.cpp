@@ -42,4 +42,50 @@ void BM_SondeLectureSeule(benchmark::State &etat)
 }
 BENCHMARK(BM_SondeLectureSeule);
 
+#ifndef _WIN32
+// The candidates of the native probe, each on one byte of a heap area: a
+// bare system call (the floor), the one process_vm_readv the probe makes,
+// and a pipe written from the area and read back into it.
+}  // namespace
+
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace {
+
+void BM_CandidatAppelNu(benchmark::State &etat)
+{
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(getppid());
+}
+BENCHMARK(BM_CandidatAppelNu);
+
+void BM_CandidatProcessVmReadv(benchmark::State &etat)
+{
+    std::vector<char> zone(64);
+    iovec octet{zone.data(), 1};
+    const pid_t moi = getpid();
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(process_vm_readv(moi, &octet, 1, &octet, 1, 0));
+}
+BENCHMARK(BM_CandidatProcessVmReadv);
+
+void BM_CandidatTube(benchmark::State &etat)
+{
+    std::vector<char> zone(64);
+    int tube[2];
+    if (pipe(tube) != 0) {
+        etat.SkipWithError("no pipe");
+        return;
+    }
+    for (auto _ : etat) {
+        benchmark::DoNotOptimize(write(tube[1], zone.data(), 1));
+        benchmark::DoNotOptimize(read(tube[0], zone.data(), 1));
+    }
+    close(tube[0]);
+    close(tube[1]);
+}
+BENCHMARK(BM_CandidatTube);
+#endif
+
 }  // namespace

@@ -11,7 +11,7 @@
 
 # The decorated form of MIRDOW32.def ("OuvrirSession = OuvrirSession@16"
 # becomes "OuvrirSession@16"), also the .def installed for client tools.
-set(MIRDO_DEF_SOURCE ${CMAKE_SOURCE_DIR}/src/platform/win32/MIRDOW32.def)
+set(MIRDO_DEF_SOURCE ${PROJECT_SOURCE_DIR}/src/platform/win32/MIRDOW32.def)
 set(MIRDO_DEF_DECOREE ${CMAKE_BINARY_DIR}/installation/MIRDOW32.def)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MIRDO_DEF_SOURCE})
 file(READ ${MIRDO_DEF_SOURCE} MIRDO_DEF_TEXTE)
@@ -26,4 +26,21 @@ add_custom_command(TARGET mirdo POST_BUILD
   COMMAND ${CMAKE_DLLTOOL} --kill-at --input-def ${MIRDO_DEF_DECOREE}
           --dllname $<TARGET_FILE_NAME:mirdo> --output-lib $<TARGET_LINKER_FILE:mirdo>
   COMMENT "Import library of MIRDOW32.dll with the __stdcall symbols of mirdo.h"
+  VERBATIM)
+
+# The import library for Microsoft's linker (and lld-link), MIRDOW32.lib.
+# Microsoft's own "lib /def:" assumes cdecl functions and cannot write it;
+# llvm-dlltool, given the decorated names and -k, writes the symbols an MSVC
+# program compiled with mirdo.h asks for (__imp__OuvrirSession@16), each
+# importing the undecorated export (docs/installation.md).
+find_program(MIRDO_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 llvm-dlltool-15 llvm-dlltool-16)
+if(NOT MIRDO_LLVM_DLLTOOL)
+  message(FATAL_ERROR "llvm-dlltool not found (Debian package llvm): the MSVC import library "
+                      "MIRDOW32.lib needs it")
+endif()
+set(MIRDO_LIB_MSVC ${CMAKE_ARCHIVE_OUTPUT_DIRECTORY}/MIRDOW32.lib)
+add_custom_command(TARGET mirdo POST_BUILD
+  COMMAND ${MIRDO_LLVM_DLLTOOL} -m i386 -k -d ${MIRDO_DEF_DECOREE}
+          -D $<TARGET_FILE_NAME:mirdo> -l ${MIRDO_LIB_MSVC}
+  COMMENT "MSVC import library MIRDOW32.lib"
   VERBATIM)

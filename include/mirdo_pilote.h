@@ -2,9 +2,10 @@
  *
  * A driver is a dynamic library (a .dll on Windows, a .so on Linux) that
  * exports these nine entry points under their plain names (undecorated on
- * 32-bit Windows, for instance through a .def file). Every entry point uses
- * MIRDO_APPEL, takes each argument in a 4-byte slot and answers a 16-bit
- * status, 0 for success. An 8-bit or 16-bit value sits in the low bits of its
+ * 32-bit Windows, for instance through a .def file): mark each definition
+ * with MIRDO_PILOTE_EXPORTE and check them with MIRDO_VERIFIER_POINTS(), both
+ * below. Every entry point uses MIRDO_APPEL, takes each argument in a 4-byte
+ * slot and answers a 16-bit status, 0 for success. An 8-bit or 16-bit value sits in the low bits of its
  * slot: mask it before use.
  *
  *   ProIdentify           once per loaded library; fill the 108-byte area, the
@@ -58,5 +59,54 @@ typedef uint16_t(MIRDO_APPEL *ProDisconnect_t)(uint32_t typeCanal, uint32_t numI
 #ifdef __cplusplus
 }
 #endif
+
+/* The nine entry points, in the order the library binds them: X(name) for
+ * each, the pointer type being name##_t. The library, its tools and the
+ * drivers all take the names from this one list. */
+#define MIRDO_POINTS_ENTREE(X) \
+    X(ProInit)                 \
+    X(ProTermin)               \
+    X(ProGetStatus)            \
+    X(ProIdentify)             \
+    X(ProExchange)             \
+    X(ProSetExclusivity)       \
+    X(ProReleaseExclusivity)   \
+    X(ProConnect)              \
+    X(ProDisconnect)
+#define MIRDO_NB_POINTS_ENTREE 9
+
+/* What makes an entry point leave a driver library; write it before the
+ * definition, inside extern "C":
+ *
+ *   MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProTermin(void) { ... }
+ *
+ * On Windows the names leave through the driver's .def file (NAME = NAME@n),
+ * which strips the __stdcall decoration; elsewhere the driver is built with
+ * hidden visibility and only the names so marked leave it. */
+#if defined(_WIN32)
+#define MIRDO_PILOTE_EXPORTE
+#elif defined(__GNUC__)
+#define MIRDO_PILOTE_EXPORTE __attribute__((visibility("default")))
+#else
+#define MIRDO_PILOTE_EXPORTE
+#endif
+
+/* A compile-time check that a definition has the exact type the library
+ * calls through: MIRDO_VERIFIER_POINT(ProInit) after the definition, or
+ * MIRDO_VERIFIER_POINTS() after all nine. A definition that drifts (an
+ * argument's width, the calling convention) then fails to build instead of
+ * corrupting the stack at run time. */
+#if defined(__cplusplus)
+#include <type_traits>
+#define MIRDO_VERIFIER_POINT(nom) \
+    static_assert(std::is_same<decltype(&nom), nom##_t>::value, #nom " must have the type " #nom "_t");
+#elif defined(__GNUC__)
+#define MIRDO_VERIFIER_POINT(nom)                                                  \
+    _Static_assert(__builtin_types_compatible_p(__typeof__(&nom), nom##_t), #nom \
+                   " must have the type " #nom "_t");
+#else
+#define MIRDO_VERIFIER_POINT(nom)
+#endif
+#define MIRDO_VERIFIER_POINTS() MIRDO_POINTS_ENTREE(MIRDO_VERIFIER_POINT)
 
 #endif

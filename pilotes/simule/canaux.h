@@ -11,7 +11,8 @@ namespace pilote_simule {
 
 // Channel numbers are 8-bit values in 32-bit slots: only the low bytes
 // name a channel.
-void Connecter(uint32_t typeCanal, uint32_t numIndex, const Reglages &reglages);
+// Connecter answers false when every slot of the table is taken.
+bool Connecter(uint32_t typeCanal, uint32_t numIndex, const Reglages &reglages);
 void Deconnecter(uint32_t typeCanal, uint32_t numIndex);
 void ToutDeconnecter();
 

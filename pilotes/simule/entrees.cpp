@@ -1,10 +1,8 @@
 // The nine entry points of the simulated reader driver.
 #include <cstring>
-#include <type_traits>
 
 #include "canaux.h"
 #include "caracteristiques.h"
-#include "exporte.h"
 #include "lecteur.h"
 #include "mirdo_pilote.h"
 #include "pilote_simule.h"
@@ -19,23 +17,27 @@ const char NOM[] = "Simulated reader driver";
 
 extern "C" {
 
-PILOTE_EXPORTE uint16_t MIRDO_APPEL ProInit(uint32_t, const char *, uint32_t)
+MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProInit(uint32_t, const char *, uint32_t)
 {
     return 0;
 }
 
-PILOTE_EXPORTE uint16_t MIRDO_APPEL ProTermin(void)
+MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProTermin(void)
 {
-    ToutDeconnecter();
+    try {
+        ToutDeconnecter();
+        return 0;
+    } catch (...) {
+        return SIMULE_RESSOURCES;
+    }
+}
+
+MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProGetStatus(void)
+{
     return 0;
 }
 
-PILOTE_EXPORTE uint16_t MIRDO_APPEL ProGetStatus(void)
-{
-    return 0;
-}
-
-PILOTE_EXPORTE uint16_t MIRDO_APPEL ProIdentify(uint8_t *identification)
+MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProIdentify(uint8_t *identification)
 {
     if (identification != nullptr) {
         std::memset(identification, 0, MIRDO_TAILLE_IDENTIFICATION);
@@ -45,57 +47,62 @@ PILOTE_EXPORTE uint16_t MIRDO_APPEL ProIdentify(uint8_t *identification)
     return 0;
 }
 
-PILOTE_EXPORTE uint16_t MIRDO_APPEL ProExchange(uint32_t typeCanal, uint32_t numIndex,
+MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProExchange(uint32_t typeCanal, uint32_t numIndex,
                                                 uint32_t numPAD, uint32_t, void *message,
                                                 uint32_t lgMessage, void *reponse,
                                                 uint32_t *lgReponse)
 {
-    Reglages reglages;
-    if (!LireCanal(typeCanal, numIndex, &reglages)) {
+    // Nothing is thrown to the library, which is C: a failure to get memory
+    // is a status.
+    try {
+        Reglages reglages;
+        if (!LireCanal(typeCanal, numIndex, &reglages)) {
+            if (lgReponse != nullptr)
+                *lgReponse = 0;
+            return SIMULE_NON_CONNECTE;
+        }
+        return Echanger(reglages, numPAD, message, lgMessage, reponse, lgReponse);
+    } catch (...) {
         if (lgReponse != nullptr)
             *lgReponse = 0;
-        return SIMULE_NON_CONNECTE;
+        return SIMULE_RESSOURCES;
     }
-    return Echanger(reglages, numPAD, message, lgMessage, reponse, lgReponse);
 }
 
-PILOTE_EXPORTE uint16_t MIRDO_APPEL ProSetExclusivity(uint32_t, uint32_t, uint32_t)
+MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProSetExclusivity(uint32_t, uint32_t, uint32_t)
 {
     return 0;
 }
 
-PILOTE_EXPORTE uint16_t MIRDO_APPEL ProReleaseExclusivity(uint32_t, uint32_t, uint32_t)
+MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProReleaseExclusivity(uint32_t, uint32_t, uint32_t)
 {
     return 0;
 }
 
-PILOTE_EXPORTE uint16_t MIRDO_APPEL ProConnect(uint32_t typeCanal, uint32_t numIndex,
+MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProConnect(uint32_t typeCanal, uint32_t numIndex,
                                                const char *caracteristiques)
 {
-    Reglages reglages;
-    if (!LireCaracteristiques(caracteristiques, &reglages))
-        return SIMULE_CARACTERISTIQUES;
-    Connecter(typeCanal, numIndex, reglages);
-    return 0;
+    try {
+        Reglages reglages;
+        if (!LireCaracteristiques(caracteristiques, &reglages))
+            return SIMULE_CARACTERISTIQUES;
+        return Connecter(typeCanal, numIndex, reglages) ? 0 : SIMULE_RESSOURCES;
+    } catch (...) {
+        return SIMULE_RESSOURCES;
+    }
 }
 
-PILOTE_EXPORTE uint16_t MIRDO_APPEL ProDisconnect(uint32_t typeCanal, uint32_t numIndex)
+MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProDisconnect(uint32_t typeCanal, uint32_t numIndex)
 {
-    Deconnecter(typeCanal, numIndex);
-    return 0;
+    try {
+        Deconnecter(typeCanal, numIndex);
+        return 0;
+    } catch (...) {
+        return SIMULE_RESSOURCES;  // the table's lock could not be taken
+    }
 }
 
 }  // extern "C"
 
 // The definitions must keep the exact types the library calls through.
-static_assert(std::is_same<decltype(&ProInit), ProInit_t>::value, "ProInit");
-static_assert(std::is_same<decltype(&ProTermin), ProTermin_t>::value, "ProTermin");
-static_assert(std::is_same<decltype(&ProGetStatus), ProGetStatus_t>::value, "ProGetStatus");
-static_assert(std::is_same<decltype(&ProIdentify), ProIdentify_t>::value, "ProIdentify");
-static_assert(std::is_same<decltype(&ProExchange), ProExchange_t>::value, "ProExchange");
-static_assert(std::is_same<decltype(&ProSetExclusivity), ProSetExclusivity_t>::value,
-              "ProSetExclusivity");
-static_assert(std::is_same<decltype(&ProReleaseExclusivity), ProReleaseExclusivity_t>::value,
-              "ProReleaseExclusivity");
-static_assert(std::is_same<decltype(&ProConnect), ProConnect_t>::value, "ProConnect");
-static_assert(std::is_same<decltype(&ProDisconnect), ProDisconnect_t>::value, "ProDisconnect");
+MIRDO_VERIFIER_POINTS()

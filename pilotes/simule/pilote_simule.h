@@ -15,6 +15,10 @@
 /* ProExchange: the channel was never connected, or was disconnected. */
 #define SIMULE_NON_CONNECTE        0x9004
 
+/* ProConnect, ProExchange: memory or another resource of the driver ran
+ * out; nothing was connected or answered. */
+#define SIMULE_RESSOURCES          0x9005
+
 /* The version characters ProIdentify reports. */
 #define SIMULE_VERSION "S100"
 /* MODE=CMD: the answer to a message starting with 'V' (no terminator). */

@@ -1,77 +1,77 @@
 // The control functions the tests call on the loaded driver.
 #include <type_traits>
 
-#include "exporte.h"
 #include "journal.h"
+#include "mirdo_pilote.h"
 #include "pilote_test.h"
 #include "porte.h"
 #include "reponse.h"
 
 extern "C" {
 
-PILOTE_EXPORTE void PiloteTest_Reinitialiser(void)
+MIRDO_PILOTE_EXPORTE void PiloteTest_Reinitialiser(void)
 {
     pilote_test::ReinitialiserJournal();
     pilote_test::ReinitialiserReponse();
     pilote_test::OuvrirPorte();
 }
 
-PILOTE_EXPORTE int PiloteTest_FixerStatut(const char *pointEntree, uint32_t appel, uint16_t statut)
+MIRDO_PILOTE_EXPORTE int PiloteTest_FixerStatut(const char *pointEntree, uint32_t appel, uint16_t statut)
 {
     return pilote_test::FixerStatut(pointEntree, appel, statut) ? 1 : 0;
 }
 
-PILOTE_EXPORTE void PiloteTest_FixerVersion(const char *version)
+MIRDO_PILOTE_EXPORTE void PiloteTest_FixerVersion(const char *version)
 {
     pilote_test::FixerVersion(version);
 }
 
-PILOTE_EXPORTE void PiloteTest_FixerReponse(const void *octets, uint32_t longueur)
+MIRDO_PILOTE_EXPORTE void PiloteTest_FixerReponse(const void *octets, uint32_t longueur)
 {
     pilote_test::FixerReponse(octets, longueur);
 }
 
-PILOTE_EXPORTE void PiloteTest_ReponseEcho(void)
+MIRDO_PILOTE_EXPORTE void PiloteTest_ReponseEcho(void)
 {
     pilote_test::ReponseEcho();
 }
 
-PILOTE_EXPORTE void PiloteTest_AnnoncerLongueur(uint32_t longueur)
+MIRDO_PILOTE_EXPORTE void PiloteTest_AnnoncerLongueur(uint32_t longueur)
 {
     pilote_test::AnnoncerLongueur(longueur);
 }
 
-PILOTE_EXPORTE void PiloteTest_FermerPorte(void)
+MIRDO_PILOTE_EXPORTE void PiloteTest_FermerPorte(void)
 {
     pilote_test::FermerPorte();
 }
 
-PILOTE_EXPORTE void PiloteTest_OuvrirPorte(void)
+MIRDO_PILOTE_EXPORTE void PiloteTest_OuvrirPorte(void)
 {
     pilote_test::OuvrirPorte();
 }
 
-PILOTE_EXPORTE uint32_t PiloteTest_EchangesEnCours(void)
+MIRDO_PILOTE_EXPORTE uint32_t PiloteTest_EchangesEnCours(void)
 {
     return pilote_test::EchangesEnCours();
 }
 
-PILOTE_EXPORTE int PiloteTest_AttendreEchanges(uint32_t nombre, uint32_t delaiMs)
+MIRDO_PILOTE_EXPORTE int PiloteTest_AttendreEchanges(uint32_t nombre, uint32_t delaiMs)
 {
     return pilote_test::AttendreEchanges(nombre, delaiMs) ? 1 : 0;
 }
 
-PILOTE_EXPORTE void PiloteTest_InstallerRappel(PiloteTestRappel rappel, void *contexte)
+MIRDO_PILOTE_EXPORTE void PiloteTest_InstallerRappel(PiloteTestRappel rappel, void *contexte)
 {
     pilote_test::InstallerRappel(rappel, contexte);
 }
 
-PILOTE_EXPORTE uint32_t PiloteTest_NombreAppels(void)
+MIRDO_PILOTE_EXPORTE uint32_t PiloteTest_NombreAppels(void)
 {
     return pilote_test::NombreAppels();
 }
 
-PILOTE_EXPORTE int PiloteTest_LireAppel(uint32_t rang, PiloteTestAppel *appel)
+MIRDO_PILOTE_EXPORTE int PiloteTest_LireAppel(uint32_t rang, PiloteTestAppel *appel)
 {
     return pilote_test::LireAppel(rang, appel) ? 1 : 0;
 }

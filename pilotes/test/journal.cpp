@@ -7,17 +7,18 @@
 #include <utility>
 #include <vector>
 
+#include "mirdo_pilote.h"
+
 namespace pilote_test {
 namespace {
 
 constexpr size_t NB_POINTS = static_cast<size_t>(Point::Nombre);
 
-// In the order of Point.
-constexpr std::array<const char *, NB_POINTS> NOMS = {
-    "ProInit",     "ProTermin",         "ProGetStatus",
-    "ProIdentify", "ProExchange",       "ProSetExclusivity",
-    "ProReleaseExclusivity", "ProConnect", "ProDisconnect",
-};
+// Point follows the library's list of the nine, in its order.
+#define PILOTE_TEST_NOM(nom) #nom,
+constexpr std::array<const char *, NB_POINTS> NOMS = {MIRDO_POINTS_ENTREE(PILOTE_TEST_NOM)};
+#undef PILOTE_TEST_NOM
+static_assert(NB_POINTS == MIRDO_NB_POINTS_ENTREE, "one Point per entry point");
 
 struct Entree {
     Point point;
@@ -101,7 +102,9 @@ void Regler(Statuts &s, uint32_t appel, uint16_t statut)
 
 }  // namespace
 
-uint16_t Appeler(Point point, std::initializer_list<uint32_t> arguments, Donnees donnees)
+namespace {
+
+uint16_t Enregistrer(Point point, std::initializer_list<uint32_t> arguments, Donnees donnees)
 {
     Entree entree = NouvelleEntree(point, arguments, donnees);
     PiloteTestRappel rappel;
@@ -119,6 +122,19 @@ uint16_t Appeler(Point point, std::initializer_list<uint32_t> arguments, Donnees
     if (rappel != nullptr)
         rappel(NomPoint(point), contexte);
     return statut;
+}
+
+}  // namespace
+
+// The library is a C caller: an exception (the journal's memory) must not
+// reach it.
+uint16_t Appeler(Point point, std::initializer_list<uint32_t> arguments, Donnees donnees)
+{
+    try {
+        return Enregistrer(point, arguments, donnees);
+    } catch (...) {
+        return PILOTE_TEST_RESSOURCES;
+    }
 }
 
 void ReinitialiserJournal()

@@ -39,6 +39,9 @@
 #define PILOTE_TEST_VERSION_DEFAUT "T001"
 /* AnnoncerLongueur with this value: report the length really written. */
 #define PILOTE_TEST_LONGUEUR_REELLE 0xFFFFFFFFu
+/* Answered by an entry point that could not record its call (memory ran
+ * out in the journal): no exception ever leaves the driver. */
+#define PILOTE_TEST_RESSOURCES 0x9F02
 
 #ifdef __cplusplus
 extern "C" {

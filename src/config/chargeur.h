@@ -6,9 +6,12 @@
 
 namespace mirdo {
 
+class RapportExamen;
+
 // Builds ArbreCanaux from cheminConfig. 0; CR_ECHEC when the tree is not
-// empty; CR_RESSOURCES without work memory; or the first configuration error.
-uint16_t ChargerConfiguration();
+// empty; CR_RESSOURCES without work memory; or the first configuration error,
+// which `rapport`, when given, gets with the key and its text.
+uint16_t ChargerConfiguration(RapportExamen *rapport = nullptr);
 
 // Creators of channel-tree nodes; each new node goes to the front of its list.
 // 0; CR_ECHEC without memory; CR_RESSOURCES when no channel has the type and

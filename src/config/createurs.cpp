@@ -9,6 +9,7 @@
 #include "mirdo_statuts.h"
 #include "platform/platform.h"
 #include "store/enregistrements.h"
+#include "store/noeud.h"
 #include "store/operations.h"
 
 namespace mirdo {

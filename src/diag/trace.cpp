@@ -1,14 +1,15 @@
 // The periodic trace file: every record of ArbreSessions then of ArbreCanaux,
-// in preorder, each behind its one-character marker, rewritten from scratch
-// at each write.
+// in preorder, each behind its one-character marker, replaced whole at each
+// write.
 #include "diag/trace.h"
 
-#include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "frame/etat.h"
-#include "frame/garde.h"
+#include "frame/marque.h"
 #include "frame/tampon.h"
+#include "frame/texte.h"
 #include "mirdo_statuts.h"
 #include "platform/platform.h"
 #include "store/enregistrements.h"
@@ -18,26 +19,24 @@ namespace mirdo {
 
 namespace {
 
-constexpr size_t TAILLE_ZONE_TRACE = 2000;
-constexpr uint32_t PERIODE_TIMER_MS = 1000;
+constexpr size_t TAILLE_INVALIDE = static_cast<size_t>(-1);
 
-bool EcrireEntree(std::FILE *fichier, const Noeud *noeud)
-{
-    const uint16_t taille = TailleEnregistrement(noeud->genre);
-    const char marqueur = MarqueurGenre(noeud->genre);
-    return taille != 0 && noeud->enregistrement != nullptr && std::fputc(marqueur, fichier) != EOF &&
-           std::fwrite(noeud->enregistrement, 1, taille, fichier) == taille;
-}
+// The writes of the file, and its deletion, one at a time and in the order
+// of their copies of the store: taken before the busy mark, never while it is
+// held, so that a section never waits for a file being written.
+std::mutex verrouFichier;
 
-// Writes a whole tree in preorder in one pass: linear in its size, and right
-// past 65,535 nodes, where 16-bit positions would wrap.
-bool EcrireArbre(std::FILE *fichier, const Noeud *racine)
+// Visits a whole tree in preorder in one pass: linear in its size, and right
+// past 65,535 nodes, where 16-bit positions would wrap. Stops at the first
+// node `visite` refuses.
+template <typename Visite>
+bool Parcourir(const Noeud *racine, Visite visite)
 {
     const Noeud *parents[8];
     int nbParents = 0;
     const Noeud *courant = racine;
     while (courant != nullptr) {
-        if (!EcrireEntree(fichier, courant))
+        if (!visite(courant))
             return false;
         if (courant->premierFils != nullptr && nbParents < 8) {
             parents[nbParents++] = courant;
@@ -52,6 +51,49 @@ bool EcrireArbre(std::FILE *fichier, const Noeud *racine)
     return true;
 }
 
+// The bytes of a tree in the file: each record behind its marker.
+size_t TailleArbre(const Noeud *racine)
+{
+    size_t total = 0;
+    const bool bon = Parcourir(racine, [&total](const Noeud *noeud) {
+        const uint16_t taille = TailleEnregistrement(noeud->genre);
+        total += 1u + taille;
+        return taille != 0 && noeud->enregistrement != nullptr;
+    });
+    return bon ? total : TAILLE_INVALIDE;
+}
+
+void CopierArbre(const Noeud *racine, uint8_t *&sortie)
+{
+    Parcourir(racine, [&sortie](const Noeud *noeud) {
+        const uint16_t taille = TailleEnregistrement(noeud->genre);
+        *sortie++ = static_cast<uint8_t>(MarqueurGenre(noeud->genre));
+        std::memcpy(sortie, noeud->enregistrement, taille);
+        sortie += taille;
+        return true;
+    });
+}
+
+// The file's content, copied with the busy mark held: its path and both
+// trees. Null when the path does not fit or memory is short.
+uint8_t *CopierStore(char *chemin, size_t &taille)
+{
+    if (!FormerCheminTrace(chemin))
+        return nullptr;
+    const size_t sessions = TailleArbre(etat.racineSessions);
+    const size_t canaux = TailleArbre(etat.racineCanaux);
+    if (sessions == TAILLE_INVALIDE || canaux == TAILLE_INVALIDE)
+        return nullptr;
+    taille = sessions + canaux;
+    auto *copie = static_cast<uint8_t *>(plateforme().Allouer(taille != 0 ? taille : 1));
+    if (copie == nullptr)
+        return nullptr;
+    uint8_t *sortie = copie;
+    CopierArbre(etat.racineSessions, sortie);
+    CopierArbre(etat.racineCanaux, sortie);
+    return copie;
+}
+
 }  // namespace
 
 bool FormerCheminTrace(char *chemin)
@@ -60,25 +102,32 @@ bool FormerCheminTrace(char *chemin)
            AjouterTexte(chemin, TAILLE_CHEMIN, etat.nomFichierTrace);
 }
 
+// The mark is held only to copy the records; the file is written after it is
+// released, so that no section waits for the disk. The file is replaced
+// whole (RemplacerFichier): a reader, or a process killed in the middle,
+// never leaves a part of a store under the trace's name.
 uint16_t EcrireTrace()
 {
-    Tampon chemin(TAILLE_CHEMIN), zone(TAILLE_ZONE_TRACE);
-    if (!chemin || !zone)
+    Tampon chemin(TAILLE_CHEMIN);
+    if (!chemin)
         return CR_ECHEC;
+    std::lock_guard<std::mutex> garde(verrouFichier);
     // The unload stops the timer by joining its thread: a write still waiting
     // for the mark gives up rather than hold the unload for ever.
     if (!AttendreLibreSaufArret())
         return CR_ECHEC;
-    uint16_t statut = CR_ECHEC;
-    std::FILE *fichier = FormerCheminTrace(chemin.texte()) ? std::fopen(chemin.texte(), "wb") : nullptr;
-    if (fichier != nullptr) {
-        if (EcrireArbre(fichier, etat.racineSessions) && EcrireArbre(fichier, etat.racineCanaux))
-            statut = CR_OK;
-        if (std::fclose(fichier) != 0)
-            statut = CR_ECHEC;
-    }
+    size_t taille = 0;
+    uint8_t *copie = CopierStore(chemin.texte(), taille);
     SortirAPI();
-    return statut;
+    if (copie == nullptr)
+        return CR_ECHEC;
+    IdentiteFichier identite{};
+    const bool ecrit = plateforme().RemplacerFichier(chemin.texte(), copie, taille, identite);
+    plateforme().Liberer(copie);
+    if (!ecrit)
+        return CR_ECHEC;
+    etat.identiteTrace = identite;
+    return CR_OK;
 }
 
 uint16_t LireFrequenceTrace()
@@ -130,13 +179,18 @@ uint16_t ArreterTrace()
     return plateforme().ArreterTimer(etat.idTimer) ? CR_OK : CR_ECHEC;
 }
 
+// Only the file this load wrote last goes: a file put under the trace's name
+// by another program (or a link planted there) stays.
 uint16_t SupprimerTrace()
 {
     Tampon chemin(TAILLE_CHEMIN);
     if (!chemin)
         return CR_ECHEC;
-    if (FormerCheminTrace(chemin.texte()))
-        std::remove(chemin.texte());
+    std::lock_guard<std::mutex> garde(verrouFichier);
+    const IdentiteFichier identite = etat.identiteTrace;
+    if (!(identite == IdentiteFichier{}) && FormerCheminTrace(chemin.texte()))
+        plateforme().SupprimerFichierEcrit(chemin.texte(), identite);
+    etat.identiteTrace = IdentiteFichier{};
     return CR_OK;
 }
 

@@ -2,14 +2,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "config/cles.h"
 #include "drivers/pilotes.h"
 #include "frame/etat.h"
-#include "frame/garde.h"
+#include "frame/marque.h"
 #include "frame/tampon.h"
 #include "mirdo_statuts.h"
 #include "platform/platform.h"
 #include "store/accesseurs.h"
 #include "store/enregistrements.h"
+#include "store/noeud.h"
 #include "store/operations.h"
 
 namespace mirdo {
@@ -18,6 +20,7 @@ namespace {
 
 constexpr uint32_t TAILLE_CARACTERISTIQUES_LUES = 255;
 constexpr uint16_t NB_SECTIONS_CANAL = 255;
+constexpr uint16_t NUMERO_INDEX_MAX = 63;  // start-up serves index numbers 1 to 63
 
 struct TravailDemarrage {
     uint8_t essaye[NB_ENTREES_PROTOCOLES];
@@ -54,26 +57,43 @@ bool TrouverSection(TravailDemarrage &t, uint8_t type)
     LireIndexCanal(index);
     for (uint16_t n = 1; n <= NB_SECTIONS_CANAL; ++n) {
         std::snprintf(t.section, sizeof t.section, "Canal%u", static_cast<unsigned>(n));
-        plateforme().LireProfilTexte(t.section, "Index", "", t.index, sizeof t.index, etat.cheminConfig);
+        plateforme().LireProfilTexte(t.section, cle::INDEX, "", t.index, sizeof t.index,
+                                     etat.cheminConfig);
         if (std::strcmp(t.index, index) != 0)
             continue;
-        uint32_t tcanal = plateforme().LireProfilEntier(t.section, "Tcanal", 0, etat.cheminConfig);
+        uint32_t tcanal =
+            plateforme().LireProfilEntier(t.section, cle::TCANAL, 0, etat.cheminConfig);
         if (static_cast<uint8_t>(tcanal) == type)
             return true;
     }
     return false;
 }
 
-void EnregistrerCaracteristiques(TravailDemarrage &t)
+// The characteristics of the section found, as start-up stores them: a
+// value starting with '?' is none, a longer one is cut to 30 bytes. Answers
+// the length kept; `coupees` tells that the value was longer.
+uint16_t LireCaracteristiques(TravailDemarrage &t, bool *coupees)
 {
     char *texte = t.caracteristiques;
-    plateforme().LireProfilTexte(t.section, "Caracteristiques", "?", texte,
+    plateforme().LireProfilTexte(t.section, cle::CARACTERISTIQUES, "?", texte,
                                  TAILLE_CARACTERISTIQUES_LUES, etat.cheminConfig);
     size_t longueur = texte[0] == '?' ? 0 : std::strlen(texte);
-    if (longueur > EnrCanal::TAILLE_CARACTERISTIQUES)
+    *coupees = longueur > EnrCanal::TAILLE_CARACTERISTIQUES;
+    if (*coupees)
         longueur = EnrCanal::TAILLE_CARACTERISTIQUES;
-    EcrireCaracteristiquesCanal(reinterpret_cast<const uint8_t *>(texte),
-                                static_cast<uint16_t>(longueur));
+    return static_cast<uint16_t>(longueur);
+}
+
+void EnregistrerCaracteristiques(TravailDemarrage &t)
+{
+    bool coupees = false;
+    const uint16_t longueur = LireCaracteristiques(t, &coupees);
+    EcrireCaracteristiquesCanal(reinterpret_cast<const uint8_t *>(t.caracteristiques), longueur);
+}
+
+bool NumeroServi(uint16_t numero)
+{
+    return numero >= 1 && numero <= NUMERO_INDEX_MAX;
 }
 
 // Initialises the channel's driver the first time its protocol is met, with
@@ -106,7 +126,7 @@ uint16_t DemarrerCanal(TravailDemarrage &t, bool &fin)
     uint16_t statut = InitialiserSiPremier(t, c, fin);
     if (statut != CR_OK)
         return statut;
-    if (c.numero < 1 || c.numero > 63 || !TrouverSection(t, c.type)) {
+    if (!NumeroServi(c.numero) || !TrouverSection(t, c.type)) {
         EcrireHorsServiceCanal(1);
         return CR_CONFIG_CANAL;
     }
@@ -145,10 +165,32 @@ uint16_t DemarrerCanaux()
     AttendreLibre();
     uint16_t statut = CR_OK;
     bool fin = false;
-    for (uint16_t i = 1; !fin && NiemeCanal(i) == CR_OK; ++i)
+    Noeud *canal = nullptr;
+    while (!fin && CanalSuivant(&canal) == CR_OK)
         statut = DemarrerCanal(t, fin);
     SortirAPI();
     return statut;
+}
+
+void ExaminerCanaux(RapportExamen &rapport)
+{
+    Tampon memoire(sizeof(TravailDemarrage));
+    if (!memoire)
+        return;
+    TravailDemarrage &t = *reinterpret_cast<TravailDemarrage *>(memoire.octets());
+    AttendreLibre();
+    for (uint16_t i = 1; NiemeCanal(i) == CR_OK; ++i) {
+        const CanalCourant c = LireCanalCourant();
+        CanalExamen examen{c.numero, NumeroServi(c.numero), "", "", false};
+        if (TrouverSection(t, c.type)) {
+            const uint16_t longueur = LireCaracteristiques(t, &examen.caracteristiquesCoupees);
+            t.caracteristiques[longueur] = '\0';
+            examen.section = t.section;
+            examen.caracteristiques = t.caracteristiques;
+        }
+        rapport.Canal(examen);
+    }
+    SortirAPI();
 }
 
 uint16_t ArreterCanaux()
@@ -156,7 +198,8 @@ uint16_t ArreterCanaux()
     if (!AttendreLibreAuPlus(ATTENTE_ARRET_MS))
         return CR_ECHEC;
     uint16_t statut = CR_OK;
-    for (uint16_t i = 1; NiemeCanal(i) == CR_OK; ++i)
+    Noeud *canal = nullptr;
+    while (CanalSuivant(&canal) == CR_OK)
         statut = ArreterCanal();
     SortirAPI();
     return statut;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "frame/rapport_examen.h"
+
 namespace mirdo {
 
 // Init chain: loads and identifies one driver library per protocol in use.
@@ -18,8 +20,17 @@ uint16_t DechargerPilotes();
 
 // Binds the nine entry points of a protocol's driver and calls its ProInit.
 uint16_t InitialiserPilote(uint16_t protocole);
-// Loads a driver library by full path; null when missing or refused.
-void *ChargerBibliotheque(const char *chemin);
+// Loads a driver library by full path, after the library's own checks: a
+// file that is not there, or whose path holds w16 or W16 (a 16-bit driver),
+// is never handed to the system. Null when refused, with why in `refus`.
+void *ChargerPilote(const char *chemin, RefusPilote *refus = nullptr);
+
+// Examination of a file, on the tree just loaded, busy mark free: what
+// start-up would find for each channel (its section, its characteristics),
+// then each protocol's driver looked for, loaded, bound, identified and
+// unloaded as the init chain would; only the cursors of etat move.
+void ExaminerCanaux(RapportExamen &rapport);
+void ExaminerPilotes(RapportExamen &rapport);
 
 // Driver calls on the channel under CurCanal, with the busy mark held.
 uint16_t ConnecterCanal(uint8_t typeCanal, uint8_t numIndex);

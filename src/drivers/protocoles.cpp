@@ -4,48 +4,29 @@
 #include <cstdio>
 #include <cstring>
 
+#include "config/cles.h"
+#include "drivers/fichier_pilote.h"
 #include "drivers/pilotes.h"
 #include "frame/etat.h"
+#include "frame/rapport_examen.h"
 #include "frame/tampon.h"
+#include "frame/texte.h"
 #include "mirdo_statuts.h"
 #include "platform/platform.h"
 #include "store/accesseurs.h"
+#include "store/noeud.h"
 #include "store/operations.h"
 
 namespace mirdo {
 
 namespace {
 
-constexpr uint32_t TAILLE_NOM_LIB = 256;
-
-// The work memory of ChargerProtocoles: the protocol numbers met so far, the
-// NomLib value and the library path.
+// The work memory of ChargerProtocoles: the protocol numbers met so far and
+// the driver's file.
 struct TravailProtocoles {
     uint16_t vus[NB_ENTREES_PROTOCOLES];
-    char nomLib[TAILLE_NOM_LIB];
-    char chemin[TAILLE_CHEMIN];
+    FichierPilote fichier;
 };
-
-bool DejaVu(const TravailProtocoles &t, uint16_t nbVus, uint16_t protocole)
-{
-    for (uint16_t i = 0; i < nbVus; ++i)
-        if (t.vus[i] == protocole)
-            return true;
-    return false;
-}
-
-// The library path is the Windows directory followed by NomLib. A path that
-// does not fit 260 bytes names no driver: it is never cut to name another file.
-void *ChargerPiloteDuProtocole(TravailProtocoles &t, uint16_t protocole)
-{
-    char section[32];
-    std::snprintf(section, sizeof section, "Protocole%u", static_cast<unsigned>(protocole));
-    plateforme().LireProfilTexte(section, "NomLib", "?", t.nomLib, TAILLE_NOM_LIB, etat.cheminConfig);
-    if (!CopierTexte(t.chemin, TAILLE_CHEMIN, etat.repertoireWindows) ||
-        !AjouterTexte(t.chemin, TAILLE_CHEMIN, t.nomLib))
-        return nullptr;
-    return ChargerBibliotheque(t.chemin);
-}
 
 void Identifier(EntreeProtocole &entree, uint16_t protocole)
 {
@@ -71,51 +52,76 @@ bool Lier(void *bibliotheque, const char *nom, T &adresse)
     return adresse != nullptr;
 }
 
-// The nine look-ups, in this order, each address stored even when a later
-// one is missing.
-bool LierPointsEntree(EntreeProtocole &e)
-{
-    void *h = e.hBibliotheque;
-    bool complet = Lier(h, "ProInit", e.ProInit);
-    complet = Lier(h, "ProTermin", e.ProTermin) && complet;
-    complet = Lier(h, "ProGetStatus", e.ProGetStatus) && complet;
-    complet = Lier(h, "ProIdentify", e.ProIdentify) && complet;
-    complet = Lier(h, "ProExchange", e.ProExchange) && complet;
-    complet = Lier(h, "ProSetExclusivity", e.ProSetExclusivity) && complet;
-    complet = Lier(h, "ProReleaseExclusivity", e.ProReleaseExclusivity) && complet;
-    complet = Lier(h, "ProConnect", e.ProConnect) && complet;
-    complet = Lier(h, "ProDisconnect", e.ProDisconnect) && complet;
-    return complet;
-}
-
 // Back to Absent: no library, no address, not initialised.
 void ViderEntree(EntreeProtocole &e)
 {
     e.initialise.store(0);
     e.hBibliotheque = nullptr;
-    e.ProInit = nullptr;
-    e.ProTermin = nullptr;
-    e.ProGetStatus = nullptr;
-    e.ProIdentify = nullptr;
-    e.ProExchange = nullptr;
-    e.ProSetExclusivity = nullptr;
-    e.ProReleaseExclusivity = nullptr;
-    e.ProConnect = nullptr;
-    e.ProDisconnect = nullptr;
+#define MIRDO_VIDER_POINT(nom) e.nom = nullptr;
+    MIRDO_POINTS_ENTREE(MIRDO_VIDER_POINT)
+#undef MIRDO_VIDER_POINT
 }
 
 }  // namespace
 
-void *ChargerBibliotheque(const char *chemin)
+bool ProtocoleNouveau(uint16_t protocole, uint16_t *vus, uint16_t &nbVus)
 {
-    std::FILE *fichier = std::fopen(chemin, "rb");
-    if (fichier == nullptr)
-        return nullptr;
-    std::fclose(fichier);
-    // 16-bit drivers cannot be loaded into this library.
-    if (std::strstr(chemin, "w16") != nullptr || std::strstr(chemin, "W16") != nullptr)
-        return nullptr;
-    return plateforme().ChargerBibliotheque(chemin);
+    if (protocole >= NB_ENTREES_PROTOCOLES)
+        return false;
+    for (uint16_t i = 0; i < nbVus; ++i)
+        if (vus[i] == protocole)
+            return false;
+    vus[nbVus++] = protocole;
+    return true;
+}
+
+// The library path is the Windows directory followed by NomLib. A path that
+// does not fit 260 bytes names no driver: it is never cut to name another file.
+bool CheminPilote(uint16_t protocole, FichierPilote &f, const char *defaut)
+{
+    std::snprintf(f.section, sizeof f.section, "%s%u", cle::PROTOCOLE,
+                  static_cast<unsigned>(protocole));
+    const uint32_t longueur = plateforme().LireProfilTexte(
+        f.section, cle::NOM_LIB, defaut, f.nomLib, sizeof f.nomLib, etat.cheminConfig);
+    return longueur < TAILLE_NOM_LIB - 1 &&
+           CopierTexte(f.chemin, TAILLE_CHEMIN, etat.repertoireWindows) &&
+           AjouterTexte(f.chemin, TAILLE_CHEMIN, f.nomLib);
+}
+
+// The nine look-ups, in the list's order, each address stored even when a
+// later one is missing; the names not found go to `manquants`.
+uint8_t LierPointsEntree(EntreeProtocole &e, const char **manquants)
+{
+    uint8_t nb = 0;
+#define MIRDO_LIER_POINT(nom)                      \
+    if (!Lier(e.hBibliotheque, #nom, e.nom)) {     \
+        if (manquants != nullptr)                  \
+            manquants[nb] = #nom;                  \
+        ++nb;                                      \
+    }
+    MIRDO_POINTS_ENTREE(MIRDO_LIER_POINT)
+#undef MIRDO_LIER_POINT
+    return nb;
+}
+
+void *ChargerPilote(const char *chemin, RefusPilote *refus)
+{
+    RefusPilote raison = RefusPilote::Aucun;
+    void *bibliotheque = nullptr;
+    // Only a regular file, looked at without blocking (a FIFO under the
+    // driver's name would hold the init chain for ever).
+    if (!plateforme().EstFichierOrdinaire(chemin)) {
+        raison = RefusPilote::Absent;
+    } else {
+        // 16-bit drivers cannot be loaded into this library.
+        if (std::strstr(chemin, "w16") != nullptr || std::strstr(chemin, "W16") != nullptr)
+            raison = RefusPilote::Nom16Bits;
+        else if ((bibliotheque = plateforme().ChargerBibliotheque(chemin)) == nullptr)
+            raison = RefusPilote::Systeme;
+    }
+    if (refus != nullptr)
+        *refus = raison;
+    return bibliotheque;
 }
 
 uint16_t ChargerProtocoles()
@@ -126,15 +132,18 @@ uint16_t ChargerProtocoles()
     TravailProtocoles &t = *reinterpret_cast<TravailProtocoles *>(memoire.octets());
     etat.nbProtocoles = 0;
     uint16_t statut = CR_OK;
-    for (uint16_t i = 1; statut == CR_OK && NiemeCanal(i) == CR_OK; ++i) {
+    // The channels are taken in list order from one to the next.
+    Noeud *canal = nullptr;
+    while (statut == CR_OK && CanalSuivant(&canal) == CR_OK) {
         uint16_t protocole = 0, numero = 0;
         LireProtocoleCanal(&protocole);
-        if (protocole >= NB_ENTREES_PROTOCOLES || DejaVu(t, etat.nbProtocoles, protocole))
+        if (!ProtocoleNouveau(protocole, t.vus, etat.nbProtocoles))
             continue;
-        t.vus[etat.nbProtocoles++] = protocole;
         LireNumeroIndexCanal(&numero);
         EntreeProtocole &entree = etat.TableProtocoles[protocole];
-        entree.hBibliotheque = ChargerPiloteDuProtocole(t, protocole);
+        entree.hBibliotheque = CheminPilote(protocole, t.fichier, "?")
+                                   ? ChargerPilote(t.fichier.chemin)
+                                   : nullptr;
         if (entree.hBibliotheque == nullptr) {
             EcrireHorsServiceCanal(1);
             if (numero == etat.indexCanalInstance)
@@ -143,7 +152,6 @@ uint16_t ChargerProtocoles()
         }
         // A driver may call the library back from ProIdentify, which moves the
         // cursors: the channel is put back under CurCanal before it is marked.
-        Noeud *const canal = etat.CurCanal;
         Identifier(entree, protocole);
         etat.CurCanal = canal;
         EcrireHorsServiceCanal(0);
@@ -161,7 +169,7 @@ uint16_t InitialiserPilote(uint16_t protocole)
     Tampon chemin(TAILLE_CHEMIN);
     if (!chemin)
         return CR_RESSOURCES;
-    if (!LierPointsEntree(entree))
+    if (LierPointsEntree(entree, nullptr) != 0)
         return CR_PILOTE_INCOMPLET;
     CopierTexte(chemin.texte(), TAILLE_CHEMIN, etat.cheminConfig);
     uint16_t statut = entree.ProInit(protocole, chemin.texte(), 0);

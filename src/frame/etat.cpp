@@ -1,6 +1,5 @@
 #include "frame/etat.h"
 
-#include <cstring>
 #include <new>
 
 namespace mirdo {
@@ -11,41 +10,6 @@ void ReinitialiserEtat()
 {
     etat.~EtatGestionnaire();
     new (&etat) EtatGestionnaire();
-}
-
-bool CopierTexte(char *destination, uint32_t taille, const char *source)
-{
-    size_t longueur = std::strlen(source);
-    if (longueur >= taille) {
-        if (taille > 0)
-            destination[0] = '\0';
-        return false;
-    }
-    std::memcpy(destination, source, longueur + 1);
-    return true;
-}
-
-bool AjouterTexte(char *destination, uint32_t taille, const char *source)
-{
-    size_t present = std::strlen(destination);
-    size_t ajout = std::strlen(source);
-    if (present + ajout >= taille)
-        return false;
-    std::memcpy(destination + present, source, ajout + 1);
-    return true;
-}
-
-uint32_t ConvertirDecimal(const char *texte)
-{
-    while (*texte == ' ' || (*texte >= '\t' && *texte <= '\r'))
-        ++texte;
-    bool negatif = false;
-    if (*texte == '+' || *texte == '-')
-        negatif = *texte++ == '-';
-    uint32_t valeur = 0;
-    for (; *texte >= '0' && *texte <= '9'; ++texte)
-        valeur = valeur * 10u + static_cast<uint32_t>(*texte - '0');
-    return negatif ? 0u - valeur : valeur;
 }
 
 }  // namespace mirdo

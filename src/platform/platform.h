@@ -3,13 +3,14 @@
 // One abstract interface; src/platform/win32/ implements it with the Win32
 // services, src/platform/posix/ with our own POSIX layer. Exactly one of them
 // is compiled into a build, and the core never asks which. Tests wrap the
-// interface (see faute.h) to fail a chosen request or to redirect a
-// directory without touching the core.
+// interface (tests/support/plateforme_essai.h) to fail a chosen request or
+// to redirect a directory without touching the core.
 //
 // Unless a function says otherwise it may be called from any thread.
 #ifndef MIRDO_PLATFORM_H
 #define MIRDO_PLATFORM_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -31,6 +32,26 @@ struct ZoneMemoire {
 
 // Called by the timer once per tick.
 using RappelTimer = void (*)();
+
+// Called once at process exit (InscrireSortie).
+using RappelSortie = void (*)();
+
+// What tells one file from another whatever its name: the volume (device)
+// and the file's number on it, with its size and last modification time, so
+// that a file deleted and another created under its number is not taken for
+// it. All zero: no file.
+struct IdentiteFichier {
+    uint64_t volume;
+    uint64_t numero;
+    uint64_t taille;
+    uint64_t modification;
+
+    bool operator==(const IdentiteFichier &autre) const
+    {
+        return volume == autre.volume && numero == autre.numero && taille == autre.taille &&
+               modification == autre.modification;
+    }
+};
 
 class Plateforme {
 public:
@@ -56,6 +77,21 @@ public:
     virtual uint32_t LireProfilEntier(const char *section, const char *cle, int32_t defaut,
                                       const char *fichier) = 0;
 
+    // The reads of one load. Between OuvrirLectureProfils and
+    // FermerLectureProfils a file is looked at once, at its first read, and
+    // then taken as it was (a load reads thousands of keys of one file that
+    // does not change meanwhile); FermerLectureProfils also forgets what the
+    // reads kept of the files, so that its memory is returned. Outside, every
+    // read sees the file as it is.
+    virtual void OuvrirLectureProfils() = 0;
+    virtual void FermerLectureProfils() = 0;
+    // How many profile reads so far could not be completed (memory ran out
+    // in the reader itself) and answered as if the key were absent. The
+    // init chain compares it around each step: a configuration half read is
+    // a failure for want of resources, never a smaller store. Always 0 where
+    // the system's own reader is used (Windows).
+    virtual uint32_t LecturesProfilEchouees() = 0;
+
     // Work memory: nodes, records, buffers. Allouer answers null on failure;
     // Liberer accepts null.
     virtual void *Allouer(size_t taille) = 0;
@@ -76,8 +112,27 @@ public:
     virtual void *AdresseSymbole(void *bibliotheque, const char *nom) = 0;
     virtual void LibererBibliotheque(void *bibliotheque) = 0;
 
+    // Why the system refused the calling thread's last ChargerBibliotheque,
+    // in the system's own words (dlerror; FormatMessage of GetLastError), as
+    // a terminated text in `tampon` of `taille` bytes, cut when longer.
+    // Call it right after the refusal, on the same thread: the system keeps
+    // one reason per thread, and any later call may replace it. Answers the
+    // length copied; an empty text when the system gives no reason.
+    virtual uint32_t DerniereErreurChargement(char *tampon, uint32_t taille) = 0;
+
     // Suspends the calling thread for about `ms` milliseconds.
     virtual void Dormir(uint32_t ms) = 0;
+
+    // The wake-up of the busy mark's waiters. AttendreChangement suspends the
+    // calling thread while `mot` holds `attendu`, for at most about `delaiMs`
+    // milliseconds; it may also return early for no reason, so every caller
+    // looks at `mot` again. ReveillerAttente wakes at least one thread
+    // suspended on `mot` (all of them is allowed). A change of `mot` made
+    // before ReveillerAttente is never missed: a thread that finds `mot`
+    // changed when it would start waiting does not wait.
+    virtual void AttendreChangement(const std::atomic<uint32_t> &mot, uint32_t attendu,
+                                    uint32_t delaiMs) = 0;
+    virtual void ReveillerAttente(const std::atomic<uint32_t> &mot) = 0;
 
     // True when some byte of [adresse, adresse + taille) cannot be written by
     // this process; false for taille 0. Cheap: it runs twice per exchange.
@@ -101,6 +156,40 @@ public:
 
     // An identifier of the calling thread, never 0.
     virtual uint32_t IdentifiantFil() = 0;
+
+    // --- Files the library reads or writes (fichier_ordinaire.cpp and
+    // remplacement.cpp of each folder) ---
+
+    // True when `chemin` names a regular file that this process can open for
+    // reading. The open never blocks (a FIFO named so never holds the
+    // caller) and a directory, a device or a pipe answers false.
+    virtual bool EstFichierOrdinaire(const char *chemin) = 0;
+
+    // Replaces the file `chemin` by `taille` bytes at once: they are written
+    // to a new file of the same directory, created exclusively and without
+    // following a link, which is then renamed over `chemin`. A reader of
+    // `chemin` sees the former file or the new one whole, never a part; a
+    // link planted under that name is replaced, its target never written.
+    // Answers true and the identity of the file written; false when any step
+    // fails, leaving `chemin` as it was and no new file behind (a process
+    // killed meanwhile may leave its new file, under a name of its own).
+    virtual bool RemplacerFichier(const char *chemin, const void *octets, size_t taille,
+                                  IdentiteFichier &identite) = 0;
+
+    // Deletes `chemin` only when it is still the file `identite` names (the
+    // file the library wrote last), never a file another program put in its
+    // place; a link is not followed. Answers true when it was deleted.
+    virtual bool SupprimerFichierEcrit(const char *chemin, const IdentiteFichier &identite) = 0;
+
+    // --- Process exit ---
+
+    // Has `rappel` run at process exit before the exit handlers registered
+    // so far (those of the drivers loaded so far included), and when this
+    // module is unloaded before the process ends. Answers false when the
+    // system offers no such order: on Windows the system detaches the
+    // libraries the module loaded before the module itself, and the unload
+    // runs from the module's own detach.
+    virtual bool InscrireSortie(RappelSortie rappel) = 0;
 };
 
 // The platform in use. Set to the build's own implementation at load.
@@ -113,6 +202,12 @@ Plateforme *InstallerPlateforme(Plateforme *nouvelle);
 // The build's own implementation, defined by exactly one of the platform
 // folders.
 Plateforme &PlateformeSysteme();
+
+// Releases what the build's own implementation holds for itself (cached
+// profiles, timers still running, the block table once empty). Called by the
+// unload after the detach, so that an unloaded library leaves nothing behind;
+// the layer stays usable afterwards.
+void LibererRessourcesSysteme();
 
 }  // namespace mirdo
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "frame/etat.h"
-#include "frame/section.h"
+#include "cycle/section.h"
 #include "mirdo.h"
 #include "platform/platform.h"
 #include "services/services.h"
@@ -116,14 +116,17 @@ using namespace mirdo;
 extern "C" uint16_t MIRDO_APPEL EcritContexte(uint32_t typeContexte, uint32_t numSession,
                                               void *contexte, uint16_t *taille)
 {
+    VerificationHorsMarque zone([=]() -> uint16_t {
+        if (contexte == nullptr || taille == nullptr)
+            return CR_PARAMETRE_INVALIDE;
+        return *taille == 0 || plateforme().EstNonInscriptible(contexte, *taille) ? CR_TAILLE : CR_OK;
+    });
     SectionGardee section;
     if (section.StatutInit() != CR_OK)
         return section.StatutInit();
-    if (contexte == nullptr || taille == nullptr)
-        return CR_PARAMETRE_INVALIDE;
+    if (zone.Statut() != CR_OK)
+        return zone.Statut();
     const uint16_t n = *taille;
-    if (n == 0 || plateforme().EstNonInscriptible(contexte, n))
-        return CR_TAILLE;
     if (ChercherSession(static_cast<uint16_t>(numSession)) != CR_OK)
         return CR_SESSION_INCONNUE;
     PoigneeBloc bloc = NouveauBloc(contexte, n);
@@ -135,13 +138,16 @@ extern "C" uint16_t MIRDO_APPEL EcritContexte(uint32_t typeContexte, uint32_t nu
 extern "C" uint16_t MIRDO_APPEL LitContexte(uint32_t typeContexte, uint32_t numSession,
                                             void *contexte, uint16_t *taille)
 {
+    VerificationHorsMarque zone([=]() -> uint16_t {
+        if (contexte == nullptr || taille == nullptr)
+            return CR_PARAMETRE_INVALIDE;
+        return plateforme().EstNonInscriptible(contexte, *taille) ? CR_TAILLE : CR_OK;
+    });
     SectionGardee section;
     if (section.StatutInit() != CR_OK)
         return section.StatutInit();
-    if (contexte == nullptr || taille == nullptr)
-        return CR_PARAMETRE_INVALIDE;
-    if (plateforme().EstNonInscriptible(contexte, *taille))
-        return CR_TAILLE;
+    if (zone.Statut() != CR_OK)
+        return zone.Statut();
     if (ChercherSession(static_cast<uint16_t>(numSession)) != CR_OK)
         return CR_SESSION_INCONNUE;
     return Lire(typeContexte & 0xFFFFu, contexte, taille);

@@ -2,13 +2,15 @@
 // protocol driver, with the busy mark released while the driver works.
 #include "drivers/pilotes.h"
 #include "frame/etat.h"
-#include "frame/section.h"
+#include "cycle/section.h"
 #include "frame/tampon.h"
+#include "frame/texte.h"
 #include "mirdo.h"
 #include "platform/platform.h"
 #include "services/services.h"
 #include "store/accesseurs.h"
 #include "store/enregistrements.h"
+#include "store/noeud.h"
 #include "store/operations.h"
 
 namespace mirdo {
@@ -87,10 +89,11 @@ using namespace mirdo;
 extern "C" uint16_t MIRDO_APPEL Echange(uint32_t numSession, uint32_t parametre, void *message,
                                         uint32_t *lgMessage, void *reponse, uint32_t *lgReponse)
 {
+    VerificationHorsMarque zones([=] { return VerifierZones(message, lgMessage, reponse, lgReponse); });
     SectionGardee section;
     if (section.StatutInit() != CR_OK)
         return section.StatutInit();
-    uint16_t statut = VerifierZones(message, lgMessage, reponse, lgReponse);
+    uint16_t statut = zones.Statut();
     if (statut != CR_OK)
         return statut;
     char nomLecteur[EnrSession::TAILLE_NOM_LECTEUR];

@@ -7,12 +7,13 @@
 
 #include "drivers/pilotes.h"
 #include "frame/etat.h"
-#include "frame/section.h"
+#include "cycle/section.h"
 #include "frame/tampon.h"
 #include "mirdo.h"
 #include "services/services.h"
 #include "store/accesseurs.h"
 #include "store/enregistrements.h"
+#include "store/noeud.h"
 #include "store/operations.h"
 
 namespace mirdo {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frame/etat.h"
+#include "frame/texte.h"
 #include "mirdo_statuts.h"
 #include "services/services.h"
 
@@ -51,9 +52,15 @@ uint16_t ValiderEntree(const Entree &e, ListeExclusivite &liste)
 uint16_t ValiderListeExclusivite(const char *texte, ListeExclusivite &liste)
 {
     liste.nombre = 0;
+    // The caller's text is read at most one byte past the longest list
+    // accepted: an unterminated text is never scanned across its memory.
+    const size_t total = LongueurBornee(texte, LONGUEUR_LISTE_MAX + 1);
+    if (total > LONGUEUR_LISTE_MAX)
+        return CR_PARAMETRE_INVALIDE;
+    const char *const fin = texte + total;
     for (const char *p = texte;;) {
-        const char *virgule = std::strchr(p, ',');
-        const size_t longueur = virgule != nullptr ? static_cast<size_t>(virgule - p) : std::strlen(p);
+        const char *virgule = static_cast<const char *>(std::memchr(p, ',', static_cast<size_t>(fin - p)));
+        const size_t longueur = static_cast<size_t>((virgule != nullptr ? virgule : fin) - p);
         if (longueur > 0) {
             uint16_t statut = ValiderEntree(Entree{p, longueur}, liste);
             if (statut != CR_OK)

@@ -4,7 +4,40 @@
 
 #include <cstdint>
 
+#include "frame/etat.h"
+#include "mirdo_statuts.h"
+
 namespace mirdo {
+
+// The checks of a call's own arguments (null pointers, then the caller's
+// areas through the write probe), run before the busy mark is taken: they
+// read only the caller's memory, so no other section has to wait for the
+// probe. Their answer still comes in its place, after the latched status
+// and before the session. While a status is latched they are not run (the
+// call answers it without looking at its arguments); should the status be
+// cleared before the mark is had, they run then, under the mark.
+template <typename Verification>
+class VerificationHorsMarque {
+public:
+    explicit VerificationHorsMarque(Verification verification)
+        : verification_(verification), faite_(etat.statutInit.load() == CR_OK)
+    {
+        if (faite_)
+            statut_ = verification_();
+    }
+    uint16_t Statut()
+    {
+        if (!faite_)
+            statut_ = verification_();
+        faite_ = true;
+        return statut_;
+    }
+
+private:
+    Verification verification_;
+    bool faite_;
+    uint16_t statut_ = CR_OK;
+};
 
 uint16_t AllouerNumeroSession(uint16_t *numSession);
 uint16_t CreerSession(const char *nomApplication, const char *nomLecteur, uint16_t numSession);
@@ -12,6 +45,12 @@ uint16_t SupprimerSession(uint16_t numSession);
 
 // A request list split into its entries, kept for the rest of the call.
 constexpr uint16_t NB_ENTREES_LISTE_MAX = 255;
+// The longest list text accepted: 255 entries of a 99-character session
+// part, a colon and a type part of as many characters, each followed by a
+// comma. The rules bound neither empty entries nor the type part; a text
+// longer than this is refused as malformed (0x4000) without being read past
+// this length plus one.
+constexpr size_t LONGUEUR_LISTE_MAX = NB_ENTREES_LISTE_MAX * (99 + 1 + 99 + 1);
 struct ListeExclusivite {
     uint16_t nombre;
     uint16_t sessions[NB_ENTREES_LISTE_MAX];
@@ -20,7 +59,8 @@ struct ListeExclusivite {
 
 // Checks the whole list into `liste`: 0; CR_PARAMETRE_INVALIDE for a
 // malformed entry, a repeated session, more than 255 entries or a session
-// part of 100 characters or more; CR_SESSION_INCONNUE for a session part
+// part of 100 characters or more, a text longer than LONGUEUR_LISTE_MAX;
+// CR_SESSION_INCONNUE for a session part
 // written as 0. The caller's text is only read.
 uint16_t ValiderListeExclusivite(const char *texte, ListeExclusivite &liste);
 // The n-th entry (n from 1); CR_ECHEC past the last one.

@@ -5,11 +5,14 @@
 
 #include "drivers/pilotes.h"
 #include "frame/etat.h"
-#include "frame/section.h"
+#include "frame/texte.h"
+#include "cycle/section.h"
 #include "services/services.h"
 #include "mirdo.h"
 #include "store/accesseurs.h"
 #include "store/enregistrements.h"
+#include "store/index_sessions.h"
+#include "store/noeud.h"
 #include "store/operations.h"
 #include "store/recherche.h"
 
@@ -26,12 +29,14 @@ uint16_t BaseNumeros()
 }
 
 // Whether the application already has a session on the LAD named `nomLecteur`
-// under any of its names (alias numbers run without gaps from 0).
+// under any of its names. Alias numbers run without gaps from 0, so the
+// names below the LAD are exactly the aliases 0, 1, ...: they are taken in
+// list order, each once, rather than searched for by number.
 bool DejaOuverte(const char *nomApplication, const char *nomLecteur)
 {
     if (ChercherLecteur(nomLecteur) != CR_OK)
         return false;
-    for (uint16_t n = 0; ChercherAlias(n) == CR_OK; ++n) {
+    for (uint16_t r = NomDuLAD(true); r == CR_OK; r = NomDuLAD(false)) {
         char nom[EnrNom::TAILLE_NOM];
         LireNom(nom);
         // The session search moves only the sessions tree's cursors: CurLAD
@@ -83,8 +88,10 @@ uint16_t VerifierArgumentsOuverture(const char *nomApplication, const char *nomL
     if (nomApplication == nullptr || nomLecteur == nullptr || numSession == nullptr ||
         numLAD == nullptr || nomApplication[0] == '\0' || nomLecteur[0] == '\0')
         return CR_PARAMETRE_INVALIDE;
-    if (std::strlen(nomApplication) > LONGUEUR_APPLICATION_MAX ||
-        std::strlen(nomLecteur) > LONGUEUR_LECTEUR_MAX)
+    // Measured no further than one character past the limit: the caller's
+    // name may end its readable memory without a terminator.
+    if (LongueurBornee(nomApplication, LONGUEUR_APPLICATION_MAX + 1) > LONGUEUR_APPLICATION_MAX ||
+        LongueurBornee(nomLecteur, LONGUEUR_LECTEUR_MAX + 1) > LONGUEUR_LECTEUR_MAX)
         return CR_TAILLE;
     return CR_OK;
 }
@@ -155,19 +162,13 @@ uint16_t AllouerNumeroSession(uint16_t *numSession)
     return CR_RESSOURCES;
 }
 
-uint16_t CreerSession(const char *nomApplication, const char *nomLecteur, uint16_t numSession)
+namespace {
+
+// Links the new nodes (an application node only when the name had none) and
+// leaves the cursors on them.
+void LierSession(Noeud *application, Noeud *session, const char *nomApplication,
+                 const char *nomLecteur, uint16_t numSession)
 {
-    Noeud *application = nullptr;
-    if (ChercherApplication(nomApplication) != CR_OK) {
-        application = CreerNoeud(GENRE_APPLICATION);
-        if (application == nullptr)
-            return CR_RESSOURCES;
-    }
-    Noeud *session = CreerNoeud(GENRE_SESSION);
-    if (session == nullptr) {
-        LibererNoeud(application);
-        return CR_RESSOURCES;
-    }
     if (application != nullptr) {
         std::strcpy(reinterpret_cast<char *>(application->enregistrement), nomApplication);
         application->suivant = etat.racineSessions;
@@ -179,10 +180,40 @@ uint16_t CreerSession(const char *nomApplication, const char *nomLecteur, uint16
     session->suivant = etat.CurApplication->premierFils;
     etat.CurApplication->premierFils = session;
     etat.CurSession = etat.CurDernierSessions = session;
+}
+
+}  // namespace
+
+// The index's block is the third allocation, after the two nodes: any of the
+// three refused, nothing is linked and the index of the tree as it was still
+// answers.
+uint16_t CreerSession(const char *nomApplication, const char *nomLecteur, uint16_t numSession)
+{
+    const uint32_t changementsAvant = etat.changementsSessions;
+    Noeud *application = nullptr;
+    if (ChercherApplication(nomApplication) != CR_OK) {
+        application = CreerNoeud(GENRE_APPLICATION);
+        if (application == nullptr)
+            return CR_RESSOURCES;
+    }
+    Noeud *session = CreerNoeud(GENRE_SESSION);
+    IndexSessions *index =
+        session != nullptr ? ReserverIndexSessions(application != nullptr ? 2 : 1) : nullptr;
+    if (index == nullptr) {
+        LibererNoeud(session);
+        LibererNoeud(application);
+        ReprendreIndexSessions(changementsAvant);
+        return CR_RESSOURCES;
+    }
+    LierSession(application, session, nomApplication, nomLecteur, numSession);
+    IndexerSessions(index);
     return CR_OK;
 }
 
-uint16_t SupprimerSession(uint16_t numSession)
+namespace {
+
+// The session's removal, then its application's when it was the last one.
+uint16_t RetirerSessionEtApplication(uint16_t numSession)
 {
     PreparerRecherche(ARBRE_SESSIONS, CRIT_NUM_SESSION, numSession, nullptr, 1, 0);
     InitialiserCurseurs(ARBRE_SESSIONS);
@@ -194,6 +225,16 @@ uint16_t SupprimerSession(uint16_t numSession)
     PreparerRecherche(ARBRE_SESSIONS, CRIT_NOM_APPLICATION, 0, nomApplication, 1, 0);
     InitialiserCurseurs(ARBRE_SESSIONS);
     return SupprimerNoeuds(etat.racineSessions, etat.racineSessions);
+}
+
+}  // namespace
+
+// A removal fits the index's own block: it is rebuilt in place.
+uint16_t SupprimerSession(uint16_t numSession)
+{
+    const uint16_t statut = RetirerSessionEtApplication(numSession);
+    IndexerSessions(nullptr);
+    return statut;
 }
 
 }  // namespace mirdo

@@ -3,8 +3,11 @@
 #include <cstring>
 
 #include "frame/etat.h"
+#include "frame/marque.h"
+#include "frame/texte.h"
 #include "mirdo_statuts.h"
 #include "store/enregistrements.h"
+#include "store/noeud.h"
 
 namespace mirdo {
 
@@ -12,6 +15,7 @@ namespace {
 
 uint8_t *Enr(const Noeud *curseur)
 {
+    MIRDO_EXIGER_GARDE();
     return curseur != nullptr ? curseur->enregistrement : nullptr;
 }
 

@@ -1,6 +1,6 @@
 // Saving and restoring the level cursors around a driver call.
 #include "frame/etat.h"
-#include "frame/garde.h"
+#include "frame/marque.h"
 #include "store/noeud.h"
 
 namespace mirdo {

@@ -7,6 +7,8 @@
 #include "mirdo_statuts.h"
 #include "platform/platform.h"
 #include "store/enregistrements.h"
+#include "store/index.h"
+#include "store/index_sessions.h"
 
 namespace mirdo {
 
@@ -14,6 +16,12 @@ namespace {
 
 // Node and record come in one block: the record follows the node, aligned.
 constexpr size_t PLACE_NOEUD = (sizeof(Noeud) + 7u) & ~size_t{7};
+
+void NoterChangement(uint16_t genre)
+{
+    ++(genre == GENRE_APPLICATION || genre == GENRE_SESSION ? etat.changementsSessions
+                                                            : etat.changementsCanaux);
+}
 
 void LibererContexte(const Noeud *noeud)
 {
@@ -38,6 +46,7 @@ Noeud *CreerNoeud(uint16_t genre)
     Noeud *noeud = static_cast<Noeud *>(bloc);
     noeud->enregistrement = static_cast<uint8_t *>(bloc) + PLACE_NOEUD;
     noeud->genre = genre;
+    NoterChangement(genre);
     return noeud;
 }
 
@@ -45,6 +54,7 @@ uint16_t LibererNoeud(Noeud *noeud)
 {
     if (noeud == nullptr)
         return CR_ECHEC;
+    NoterChangement(noeud->genre);
     // The sibling list is walked, not recursed into: a list may hold 255
     // channels. Only the descent into children recurses, four levels at most.
     while (noeud != nullptr) {
@@ -61,6 +71,7 @@ uint16_t LibererNoeud(Noeud *noeud)
 
 uint16_t LibererArbreCanaux()
 {
+    LibererIndexCanaux();
     uint16_t statut = LibererNoeud(etat.racineCanaux);
     etat.racineCanaux = nullptr;
     return statut;
@@ -68,6 +79,7 @@ uint16_t LibererArbreCanaux()
 
 uint16_t LibererArbreSessions()
 {
+    LibererIndexSessions();
     LibererNoeud(etat.racineSessions);
     etat.racineSessions = nullptr;
     return CR_OK;

@@ -6,6 +6,9 @@
 #include "mirdo_statuts.h"
 #include "store/accesseurs.h"
 #include "store/enregistrements.h"
+#include "store/index.h"
+#include "store/index_sessions.h"
+#include "store/noeud.h"
 #include "store/recherche.h"
 
 namespace mirdo {
@@ -32,7 +35,7 @@ uint16_t DepuisFils(Noeud *parent, Noeud *&curseurFils, uint16_t arbre, uint16_t
 
 uint16_t NiemeNoeud(uint16_t arbre, uint16_t rang, uint16_t *genre, Noeud *const &dernier)
 {
-    uint16_t statut = DepuisRacine(arbre, CRIT_RANG, rang, nullptr);
+    uint16_t statut = ChercherRang(arbre, rang);
     if (statut == CR_OK)
         *genre = dernier->genre;
     return statut;
@@ -40,9 +43,26 @@ uint16_t NiemeNoeud(uint16_t arbre, uint16_t rang, uint16_t *genre, Noeud *const
 
 }  // namespace
 
+namespace {
+
+// A step from the root of the sessions tree that an index answers when it
+// can: `indexee` is its fast path, the walk the rule.
+uint16_t DepuisRacineSessions(uint16_t critere, uint16_t valeur, const char *texte,
+                              bool (*indexee)(uint16_t *))
+{
+    PreparerRecherche(ARBRE_SESSIONS, critere, valeur, texte, 1, 0);
+    InitialiserCurseurs(ARBRE_SESSIONS);
+    uint16_t statut = CR_ECHEC;
+    if (indexee(&statut))
+        return statut;
+    return ChercherNoeud(etat.racineSessions);
+}
+
+}  // namespace
+
 uint16_t ChercherSession(uint16_t numSession)
 {
-    return DepuisRacine(ARBRE_SESSIONS, CRIT_NUM_SESSION, numSession, nullptr);
+    return DepuisRacineSessions(CRIT_NUM_SESSION, numSession, nullptr, ChercherSessionIndexee);
 }
 
 uint16_t ChercherExclusivite(uint16_t numExclusivite)
@@ -68,7 +88,7 @@ uint16_t ChercherSessionApplication(const char *nomApplication, const char *nomL
 
 uint16_t ChercherApplication(const char *nomApplication)
 {
-    return DepuisRacine(ARBRE_SESSIONS, CRIT_NOM_APPLICATION, 0, nomApplication);
+    return DepuisRacineSessions(CRIT_NOM_APPLICATION, 0, nomApplication, ChercherApplicationIndexee);
 }
 
 uint16_t NiemeNoeudSessions(uint16_t rang, uint16_t *genre)
@@ -78,7 +98,12 @@ uint16_t NiemeNoeudSessions(uint16_t rang, uint16_t *genre)
 
 uint16_t ChercherLecteur(const char *nom)
 {
-    return DepuisRacine(ARBRE_CANAUX, CRIT_NOM_LECTEUR, 0, nom);
+    PreparerRecherche(ARBRE_CANAUX, CRIT_NOM_LECTEUR, 0, nom, 1, 0);
+    InitialiserCurseurs(ARBRE_CANAUX);
+    uint16_t statut = CR_ECHEC;
+    if (ChercherLecteurIndexe(&statut))
+        return statut;
+    return ChercherNoeud(etat.racineCanaux);
 }
 
 uint16_t ChercherAlias(uint16_t numAlias)
@@ -142,6 +167,26 @@ uint16_t ChercherLAD(uint8_t typeCanal, const char *indexCanal, uint8_t numPAD, 
 uint16_t NiemeNoeudCanaux(uint16_t rang, uint16_t *genre)
 {
     return NiemeNoeud(ARBRE_CANAUX, rang, genre, etat.CurDernierCanaux);
+}
+
+uint16_t CanalSuivant(Noeud **canal)
+{
+    Noeud *suivant = *canal == nullptr ? etat.racineCanaux : (*canal)->suivant;
+    if (suivant == nullptr)
+        return CR_ECHEC;
+    *canal = suivant;
+    InitialiserCurseurs(ARBRE_CANAUX);
+    return DeplacerCurseur(ARBRE_CANAUX, 1, suivant);
+}
+
+uint16_t NomDuLAD(bool premier)
+{
+    if (etat.CurLAD == nullptr || (!premier && etat.CurNom == nullptr))
+        return CR_ECHEC;
+    Noeud *nom = premier ? etat.CurLAD->premierFils : etat.CurNom->suivant;
+    if (nom == nullptr)
+        return CR_ECHEC;
+    return DeplacerCurseur(ARBRE_CANAUX, 4, nom);
 }
 
 uint16_t NiemeCanal(uint16_t rang)

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "store/noeud.h"
+
 namespace mirdo {
 
 // ArbreSessions.
@@ -27,6 +29,16 @@ uint16_t ChercherPAD(uint8_t typeCanal, const char *indexCanal, uint8_t numPAD);
 uint16_t ChercherLAD(uint8_t typeCanal, const char *indexCanal, uint8_t numPAD, uint8_t numLAD);
 uint16_t NiemeNoeudCanaux(uint16_t rang, uint16_t *genre);
 uint16_t NiemeCanal(uint16_t rang);
+// The channels in list order, without a walk: the first one when `*canal` is
+// null, else the one after it; `*canal` then names it, it becomes CurCanal
+// and the tree's last-node cursor, and the lower cursors are emptied (where
+// NiemeCanal would leave them on nodes of earlier channels). The search
+// registers are not touched. CR_ECHEC past the last one.
+uint16_t CanalSuivant(Noeud **canal);
+// The names below the LAD under CurLAD in list order: the first one
+// (`premier`), else the one after CurNom. The name becomes CurNom and the
+// tree's last-node cursor; CR_ECHEC past the last one.
+uint16_t NomDuLAD(bool premier);
 
 }  // namespace mirdo
 

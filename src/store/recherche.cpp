@@ -10,6 +10,7 @@
 #include "mirdo_statuts.h"
 #include "store/accesseurs.h"
 #include "store/enregistrements.h"
+#include "store/noeud.h"
 
 namespace mirdo {
 
@@ -114,6 +115,60 @@ void Retirer(Noeud *noeud, Noeud *precedent)
     LibererNoeud(noeud);
 }
 
+// Where a walk stands: the node being visited, the one before it in the
+// walk's links (for the removal), and the ancestors it descended through.
+struct Marche {
+    Noeud *parents[PROFONDEUR_MAX];
+    int nbParents;
+    Noeud *courant;
+    Noeud *precedent;
+};
+
+// One move of the walk: into the first child, else to the next sibling of
+// the node or of its nearest ancestor that has one, moving the cursors as
+// it goes. False at the end of the walk.
+bool Avancer(Marche &m)
+{
+    if (m.courant->premierFils != nullptr && m.nbParents < PROFONDEUR_MAX) {
+        m.parents[m.nbParents++] = m.courant;
+        m.precedent = m.courant;
+        m.courant = m.courant->premierFils;
+        DeplacerCurseur(etat.arbreRecherche, ++etat.profondeur, m.courant);
+        return true;
+    }
+    while (m.courant->suivant == nullptr) {
+        if (m.nbParents == 0)
+            return false;
+        m.courant = m.parents[--m.nbParents];
+        --etat.profondeur;
+    }
+    m.precedent = m.courant;
+    m.courant = m.courant->suivant;
+    DeplacerCurseur(etat.arbreRecherche, etat.profondeur, m.courant);
+    return true;
+}
+
+// The walk from where `m` stands, the current node not yet visited. At the
+// first node satisfying the criterion it calls `trouve(m, profondeur)`
+// (the depth of that node) and stops.
+template <typename Action>
+uint16_t Continuer(Marche &m, uint16_t profondeurDepart, Action trouve)
+{
+    for (;;) {
+        CompterVisite();
+        if (TesterCritere() == CR_OK) {
+            const uint16_t profondeur = etat.profondeur;
+            etat.profondeur = profondeurDepart;
+            trouve(m, profondeur);
+            return CR_OK;
+        }
+        if (!Avancer(m)) {
+            etat.profondeur = profondeurDepart;
+            return CR_ECHEC;
+        }
+    }
+}
+
 // The walk shared by the search and the removal. At each visited node it
 // calls `trouve(noeud, precedent)` when the criterion holds and stops.
 template <typename Action>
@@ -121,37 +176,79 @@ uint16_t Parcourir(Noeud *depart, Noeud *precedentDepart, Action trouve)
 {
     if (depart == nullptr)
         return CR_ECHEC;
-    const uint16_t profondeurDepart = etat.profondeur;
-    Noeud *parents[PROFONDEUR_MAX];
-    int nbParents = 0;
-    Noeud *courant = depart;
-    Noeud *precedent = precedentDepart;
-    for (;;) {
-        CompterVisite();
-        if (TesterCritere() == CR_OK) {
-            etat.profondeur = profondeurDepart;
-            trouve(courant, precedent);
-            return CR_OK;
-        }
-        if (courant->premierFils != nullptr && nbParents < PROFONDEUR_MAX) {
-            parents[nbParents++] = courant;
-            precedent = courant;
-            courant = courant->premierFils;
-            DeplacerCurseur(etat.arbreRecherche, ++etat.profondeur, courant);
-            continue;
-        }
-        while (courant->suivant == nullptr) {
-            if (nbParents == 0) {
-                etat.profondeur = profondeurDepart;
-                return CR_ECHEC;
-            }
-            courant = parents[--nbParents];
-            --etat.profondeur;
-        }
-        precedent = courant;
-        courant = courant->suivant;
-        DeplacerCurseur(etat.arbreRecherche, etat.profondeur, courant);
-    }
+    Marche m{};
+    m.courant = depart;
+    m.precedent = precedentDepart;
+    return Continuer(m, etat.profondeur,
+                     [&](Marche &t, uint16_t) { trouve(t.courant, t.precedent); });
+}
+
+// The cursors of a tree, in a fixed order.
+Noeud **CurseursArbre(uint16_t arbre, size_t i)
+{
+    Noeud **const sessions[] = {&etat.CurDernierSessions, &etat.CurApplication, &etat.CurSession,
+                                nullptr, nullptr};
+    Noeud **const canaux[] = {&etat.CurDernierCanaux, &etat.CurCanal, &etat.CurPAD, &etat.CurLAD,
+                              &etat.CurNom};
+    return arbre == ARBRE_SESSIONS ? sessions[i] : canaux[i];
+}
+
+uint32_t VersionArbre(uint16_t arbre)
+{
+    return arbre == ARBRE_SESSIONS ? etat.changementsSessions : etat.changementsCanaux;
+}
+
+// The remembered position of the highest rank found not above `rang`; null
+// when none is valid for the tree as it is.
+PositionRang *Base(uint16_t arbre, uint16_t rang)
+{
+    PositionRang *base = nullptr;
+    for (PositionRang &p : etat.positionsRang)
+        if (p.arbre == arbre && p.version == VersionArbre(arbre) && p.rang != 0 && p.rang <= rang &&
+            (base == nullptr || p.rang > base->rang))
+            base = &p;
+    return base;
+}
+
+PositionRang &Place(PositionRang *base)
+{
+    if (base != nullptr)
+        return *base;
+    PositionRang *a = &etat.positionsRang[0], *b = &etat.positionsRang[1];
+    if (a->arbre == 0 || b->arbre == 0)
+        return a->arbre == 0 ? *a : *b;
+    return a->rang <= b->rang ? *a : *b;
+}
+
+void Retenir(PositionRang &p, uint16_t arbre, const Marche &m, uint16_t profondeur, uint16_t niveau1)
+{
+    p.arbre = arbre;
+    p.version = VersionArbre(arbre);
+    p.rang = etat.nbVisites;
+    p.profondeur = profondeur;
+    p.niveau1 = niveau1;
+    p.nbParents = m.nbParents;
+    for (int i = 0; i < m.nbParents; ++i)
+        p.parents[i] = m.parents[i];
+    p.courant = m.courant;
+    for (size_t i = 0; i < 5; ++i)
+        p.curseurs[i] = CurseursArbre(arbre, i) != nullptr ? *CurseursArbre(arbre, i) : nullptr;
+}
+
+// Puts the state back as the walk left it at `p`; answers the walk there.
+Marche Revenir(const PositionRang &p, uint16_t arbre)
+{
+    for (size_t i = 0; i < 5; ++i)
+        if (CurseursArbre(arbre, i) != nullptr)
+            *CurseursArbre(arbre, i) = p.curseurs[i];
+    etat.nbVisites = p.rang;
+    etat.nbVisitesNiveau1 = static_cast<uint16_t>(etat.nbVisitesNiveau1 + p.niveau1);
+    Marche m{};
+    m.nbParents = p.nbParents;
+    for (int i = 0; i < p.nbParents; ++i)
+        m.parents[i] = p.parents[i];
+    m.courant = m.precedent = p.courant;
+    return m;
 }
 
 }  // namespace
@@ -224,6 +321,36 @@ uint16_t ChercherNoeud(Noeud *noeud)
 uint16_t SupprimerNoeuds(Noeud *noeud, Noeud *precedent)
 {
     return Parcourir(noeud, precedent, Retirer);
+}
+
+uint16_t ChercherRang(uint16_t arbre, uint16_t rang)
+{
+    const uint16_t niveau1Avant = etat.nbVisitesNiveau1;
+    PreparerRecherche(arbre, CRIT_RANG, rang, nullptr, 1, 0);
+    PositionRang *base = Base(arbre, rang);
+    Marche m{};
+    if (base != nullptr) {
+        m = Revenir(*base, arbre);
+        etat.profondeur = base->profondeur;
+        if (base->rang == rang) {
+            etat.profondeur = 1;
+            return CR_OK;
+        }
+        if (!Avancer(m)) {
+            etat.profondeur = 1;
+            return CR_ECHEC;
+        }
+    } else {
+        InitialiserCurseurs(arbre);
+        m.courant = arbre == ARBRE_SESSIONS ? etat.racineSessions : etat.racineCanaux;
+        if (m.courant == nullptr)
+            return CR_ECHEC;
+    }
+    PositionRang &place = Place(base);
+    return Continuer(m, 1, [&](const Marche &t, uint16_t profondeur) {
+        Retenir(place, arbre, t, profondeur,
+                static_cast<uint16_t>(etat.nbVisitesNiveau1 - niveau1Avant));
+    });
 }
 
 }  // namespace mirdo

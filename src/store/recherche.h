@@ -40,6 +40,12 @@ uint16_t TesterCritere();
 uint16_t ChercherNoeud(Noeud *noeud);
 // The same walk; unlinks and frees the first node satisfying the criterion.
 uint16_t SupprimerNoeuds(Noeud *noeud, Noeud *precedent);
+// The walk by rank over a whole tree (CRIT_RANG from its first level-1 node),
+// leaving registers, counters and cursors as that walk does. While the
+// tree's shape is unchanged, it resumes from where one of the last two
+// ranks found stands when that rank is not above `rang`: a record-by-record
+// dump then costs a step per record, not a walk.
+uint16_t ChercherRang(uint16_t arbre, uint16_t rang);
 
 }  // namespace mirdo
 

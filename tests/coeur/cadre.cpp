@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "frame/etat.h"
-#include "frame/garde.h"
+#include "frame/marque.h"
 #include "installation.h"
 #include "mirdo.h"
 

@@ -8,8 +8,9 @@
 #include <string>
 
 #include "config/chargeur.h"
-#include "config/diagnostic.h"
 #include "frame/etat.h"
+#include "frame/marque.h"
+#include "frame/rapport_examen.h"
 #include "installation.h"
 #include "mirdo.h"
 #include "store/accesseurs.h"
@@ -54,18 +55,51 @@ std::string Genres()
     return genres;
 }
 
+// The fault the loader reports, the rest of the report left aside.
+class RapportFaute final : public RapportExamen {
+public:
+    void Illisible(const char *) override {}
+    void Chargement(uint16_t) override {}
+    void Faute(const FauteExamen &f) override
+    {
+        ++nombre;
+        statut = f.statut;
+        cle = f.cle;
+    }
+    void Enregistrement(uint16_t, const uint8_t *, uint32_t) override {}
+    void Canal(const CanalExamen &) override {}
+    void Pilote(const PiloteExamen &) override {}
+    void Avertissement(const AvertissementExamen &) override {}
+
+    int nombre = 0;
+    uint16_t statut = 0;
+    std::string cle;
+};
+
 class Configuration : public ::testing::Test {
 protected:
-    uint16_t Charger(const Ini &ini)
+    uint16_t Charger(const Ini &ini, RapportExamen *rapport = nullptr)
     {
         inst.EcrireConfig(Texte(ini));
-        EXPECT_TRUE(inst.Charger());
-        return ChargerConfiguration();
+        EXPECT_TRUE(Recharger());
+        return ChargerConfiguration(rapport);
+    }
+    // A fresh load of the library, then the busy mark taken: the loader's
+    // records are written as the init chain writes them, with other calls
+    // kept out.
+    bool Recharger()
+    {
+        const bool bon = inst.Charger();
+        AttendreLibre();
+        return bon;
     }
     void TearDown() override
     {
+        if (!MarqueTenue())
+            AttendreLibre();
         LibererArbreCanaux();
         LibererArbreSessions();
+        SortirAPI();
         EXPECT_EQ(inst.plateforme().AllocationsVivantes(), 0);
     }
     Installation inst;
@@ -85,10 +119,12 @@ TEST_P(FauteConfiguration, StatutEtArbreGarde)
 {
     Ini ini = Base();
     GetParam().modifier(ini);
-    EXPECT_EQ(Charger(ini), GetParam().statut);
+    RapportFaute rapport;
+    EXPECT_EQ(Charger(ini, &rapport), GetParam().statut);
     EXPECT_EQ(Genres(), GetParam().genres);
-    EXPECT_EQ(DerniereFauteConfiguration().statut, GetParam().statut == CR_OK ? 0 : GetParam().statut);
-    EXPECT_STREQ(DerniereFauteConfiguration().cle, GetParam().cle);
+    EXPECT_EQ(rapport.nombre, GetParam().statut == CR_OK ? 0 : 1);
+    EXPECT_EQ(rapport.statut, GetParam().statut == CR_OK ? 0 : GetParam().statut);
+    EXPECT_EQ(rapport.cle, GetParam().cle);
 }
 
 const CasFaute casFautes[] = {
@@ -204,7 +240,7 @@ TEST_F(Configuration, MemoireEpuiseeALaNiemeDemande)
 {
     inst.EcrireConfig(Texte(Base()));
     for (uint64_t n = 1;; ++n) {
-        ASSERT_TRUE(inst.Charger());
+        ASSERT_TRUE(Recharger());
         inst.plateforme().EchouerAllocation(n);
         const uint16_t statut = ChargerConfiguration();
         inst.plateforme().EchouerAllocation(0);
@@ -223,7 +259,7 @@ TEST_F(Configuration, StatutVerrouilleParLaChaineEtRelectureSiArbreVide)
     Ini ini = Base();
     ini["CONFIG"]["NbCanaux"] = "0";
     inst.EcrireConfig(Texte(ini));
-    ASSERT_TRUE(inst.Charger());
+    ASSERT_TRUE(inst.Charger());  // the calls below take the mark themselves
     uint16_t num = 0;
     uint8_t lad = 0;
     EXPECT_EQ(OuvrirSession("A", "PRINC", &num, &lad), CR_CONFIG_NOMBRE);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frame/etat.h"
-#include "frame/garde.h"
+#include "frame/marque.h"
 #include "store/accesseurs.h"
 #include "store/operations.h"
 #include "mirdo.h"
@@ -61,6 +61,31 @@ TEST_F(EchangeEssai, EchangeSousExclusiviteDuLAD)
     EXPECT_EQ(EtatEchange("LECT3"), 0);
     // typeCanal, numIndex, numPAD, parametre (low 16 bits), length, response size
     EXPECT_EQ(Appels("ProExchange"), std::vector<std::string>{"1,1,4,9029,4,64"});
+}
+
+// The caller's areas are probed before the busy mark is taken, in every call
+// that probes them; the answers keep their place in the order of checks.
+TEST_F(EchangeEssai, ZonesSondeesHorsDeLaMarque)
+{
+    uint16_t x = 0;
+    ASSERT_EQ(Debut(std::to_string(a) + ":3", &x), CR_OK);
+    const uint32_t avant = inst.plateforme().SondesEcriture();
+    ASSERT_EQ(Envoyer(a, "PING"), CR_OK);
+    char contexte[8] = "CTX";
+    uint16_t taille = sizeof contexte;
+    EXPECT_EQ(EcritContexte(1, a, contexte, &taille), CR_OK);
+    EXPECT_EQ(LitContexte(1, a, contexte, &taille), CR_OK);
+    uint8_t zone[2000];
+    uint16_t rang = 1, lg = sizeof zone;
+    EXPECT_EQ(usDump(2, a, &rang, &lg, zone), CR_OK);
+    EXPECT_EQ(inst.plateforme().SondesEcriture() - avant, 4u);
+    EXPECT_EQ(inst.plateforme().SondesSousMarque(), 0u);
+    // A refused area still comes after the null pointers and before the session.
+    uint32_t lgMessage = 4, lgReponse = 16;
+    EXPECT_EQ(Echange(999, 0, nullptr, &lgMessage, zone, &lgReponse), CR_PARAMETRE_INVALIDE);
+    EXPECT_EQ(Echange(999, 0, const_cast<char *>("LITT"), &lgMessage, zone, &lgReponse),
+              CR_PARAMETRE_INVALIDE);
+    EXPECT_EQ(Echange(999, 0, zone, &lgMessage, zone, &lgReponse), CR_SESSION_INCONNUE);
 }
 
 TEST_F(EchangeEssai, ReponseDuPiloteRenvoyeeTelleQuelle)
@@ -172,6 +197,68 @@ TEST_F(EchangeEssai, SessionFermeePendantLEchange)
     pilote->OuvrirPorte();
     echange.join();
     EXPECT_EQ(EtatEchange("LECT3"), 1);
+}
+
+}  // namespace
+}  // namespace mirdo::test
+
+namespace mirdo::test {
+namespace {
+
+// Many threads, each exchanging on its own reader under its own exclusivity,
+// all released together: when the first has done its share, every other one
+// has had a part of its own; and every one completes. Waiters are woken and
+// handed the mark, so none is starved by threads that keep taking it. The
+// bound leaves room for a machine busy with other work (a thread the system
+// does not run cannot take its turns); a mark that waiters only poll leaves
+// the others with a handful of calls, far below it.
+class EchangeEquite : public ServicesEssai {};
+
+TEST_F(EchangeEquite, ChaqueFilFaitSaPart)
+{
+    constexpr int FILS = 8;
+    constexpr int PART = 20000;
+    std::vector<std::string> lecteurs;
+    for (int i = 1; i <= FILS; ++i)
+        lecteurs.push_back("R" + std::to_string(i));
+    Demarrer(ConfigSimple(lecteurs));
+    std::vector<uint16_t> sessions(FILS);
+    for (int i = 0; i < FILS; ++i) {
+        const std::string appli = "APPLI" + std::to_string(i);
+        ASSERT_EQ(Ouvrir(appli.c_str(), lecteurs[i].c_str(), &sessions[i]), CR_OK);
+        ASSERT_EQ(Debut(std::to_string(sessions[i]) + ":3"), CR_OK);
+    }
+    std::atomic<int> prets{0}, echecs{0};
+    std::atomic<bool> depart{false}, premierFini{false};
+    std::vector<std::atomic<int>> faits(FILS);
+    std::vector<int> auPremierFini(FILS, -1);
+    std::vector<std::thread> fils;
+    for (int i = 0; i < FILS; ++i)
+        fils.emplace_back([&, i] {
+            ++prets;
+            while (!depart.load())
+                std::this_thread::yield();
+            char message[8] = "EQUITE", reponse[16];
+            for (int n = 0; n < PART; ++n) {
+                uint32_t lgMessage = 6, lgReponse = sizeof reponse;
+                if (Echange(sessions[i], 0, message, &lgMessage, reponse, &lgReponse) != CR_OK)
+                    ++echecs;
+                faits[i].fetch_add(1);
+            }
+            if (!premierFini.exchange(true))
+                for (int j = 0; j < FILS; ++j)
+                    auPremierFini[j] = faits[j].load();
+        });
+    while (prets.load() < FILS)
+        std::this_thread::yield();
+    depart = true;
+    for (std::thread &f : fils)
+        f.join();
+    EXPECT_EQ(echecs.load(), 0);
+    for (int i = 0; i < FILS; ++i) {
+        EXPECT_EQ(faits[i].load(), PART) << "thread " << i;
+        EXPECT_GE(auPremierFini[i], PART / 200) << "thread " << i << " when the first was done";
+    }
 }
 
 }  // namespace

@@ -7,29 +7,22 @@
 
 #include "config/chargeur.h"
 #include "frame/etat.h"
-#include "frame/garde.h"
+#include "frame/marque.h"
 #include "installation.h"
+#include "magasin_essai.h"
 #include "mirdo_statuts.h"
 #include "services/services.h"
 #include "store/accesseurs.h"
 #include "store/enregistrements.h"
+#include "store/noeud.h"
 #include "store/operations.h"
 #include "store/recherche.h"
 
 namespace mirdo::test {
 namespace {
 
-class Moteur : public ::testing::Test {
+class Moteur : public MagasinEssai {
 protected:
-    void SetUp() override { ASSERT_TRUE(inst.Charger()); }
-    void TearDown() override
-    {
-        LibererArbreCanaux();
-        LibererArbreSessions();
-        EXPECT_EQ(inst.plateforme().AllocationsVivantes(), 0);
-        EXPECT_EQ(inst.plateforme().BlocsVivants(), 0);
-    }
-
     static void Canal(uint8_t type, const char *index)
     {
         uint8_t enr[EnrCanal::TAILLE] = {};
@@ -58,8 +51,6 @@ protected:
         LireNom(nom);
         return nom;
     }
-
-    Installation inst;
 };
 
 TEST_F(Moteur, ArbresVidesRienNeSeTrouve)
@@ -340,11 +331,9 @@ TEST_F(Moteur, RestaurerSixCurseursVidesGardeLesDerniers)
     ChercherSession(1);
     Noeud *dernierCanaux = etat.CurDernierCanaux, *dernierSessions = etat.CurDernierSessions;
     JeuCurseurs vide{};
-    AttendreLibre();
     SauverCurseurs(vide);  // releases the mark; the copy is thrown away
     vide = JeuCurseurs{};
-    RestaurerCurseurs(vide);
-    SortirAPI();
+    RestaurerCurseurs(vide);  // takes it back
     Noeud *const niveaux[] = {etat.CurApplication, etat.CurSession, etat.CurCanal,
                               etat.CurPAD,         etat.CurLAD,     etat.CurNom};
     for (Noeud *n : niveaux)

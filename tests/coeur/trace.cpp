@@ -8,7 +8,8 @@
 
 #include "diag/trace.h"
 #include "frame/etat.h"
-#include "frame/garde.h"
+#include "frame/marque.h"
+#include "frame/texte.h"
 #include "mirdo.h"
 #include "mirdo/decodage_trace.h"
 #include "services_essai.h"

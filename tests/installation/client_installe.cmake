@@ -1,20 +1,17 @@
-# cmake -P: installs the build into a fresh prefix, checks what went there,
-# builds the installed example client with the CMake package and with the
-# README's compiler command, and runs both on the simulated reader.
+# cmake -P: installs the build, stripped, into a fresh prefix outside the
+# sources and the build, checks what went there, runs the installed tool from
+# elsewhere, builds the installed example client with the CMake package and
+# with the README's compiler command, and runs both on the simulated reader.
 # The variables come from tests/installation/CMakeLists.txt.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/commun.cmake)
 
-# Runs a command; stops the test with its output unless it succeeds.
-function(executer etape)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE statut OUTPUT_VARIABLE sortie ERROR_VARIABLE erreurs)
-  if(NOT statut EQUAL 0)
-    message(FATAL_ERROR "${etape} failed (${statut}):\n${sortie}\n${erreurs}")
-  endif()
-endfunction()
-
-set(PREFIXE ${TRAVAIL}/prefixe)
+# The prefix, the Linux Windows directory and the folder the tool runs from.
+dossier_temporaire(EXTERIEUR ${CONSTRUCTION})
+set(PREFIXE ${EXTERIEUR}/prefixe)
 file(REMOVE_RECURSE ${TRAVAIL})
-executer("cmake --install" ${CMAKE_COMMAND} --install ${CONSTRUCTION} --prefix ${PREFIXE})
+file(MAKE_DIRECTORY ${TRAVAIL})
+executer("cmake --install" ${CMAKE_COMMAND} --install ${CONSTRUCTION} --prefix ${PREFIXE} --strip)
 
 # --- what went where ---
 set(attendus
@@ -25,12 +22,21 @@ if(PLATEFORME STREQUAL "win32")
   set(SUFFIXE_PILOTE .dll)
   set(SUFFIXE_PROGRAMME .exe)
   list(APPEND attendus ${REP_BIN}/MIRDOW32.dll ${REP_BIN}/mirdo.exe
-       ${REP_LIB}/libMIRDOW32.dll.a ${REP_LIB}/MIRDOW32.def)
+       ${REP_LIB}/libMIRDOW32.dll.a ${REP_LIB}/MIRDOW32.def ${REP_LIB}/MIRDOW32.lib)
+  set(produits ${REP_BIN}/MIRDOW32.dll ${REP_BIN}/mirdo.exe)
 else()
   set(SUFFIXE_PILOTE .so)
   set(SUFFIXE_PROGRAMME "")
-  list(APPEND attendus ${REP_BIN}/mirdo ${REP_LIB}/libmirdo.so.3.5.0 ${REP_LIB}/pkgconfig/mirdo.pc)
+  list(APPEND attendus ${REP_BIN}/mirdo ${REP_LIB}/libmirdo.so.3.5.0 ${REP_LIB}/pkgconfig/mirdo.pc
+       ${REP_MAN}/man1/mirdo.1.gz)
+  set(produits ${REP_LIB}/libmirdo.so.3.5.0 ${REP_BIN}/mirdo)
 endif()
+list(APPEND attendus ${REP_DOC}/examples/mirdo.ini ${REP_DOC}/examples/client/mingw-i686.cmake
+     ${REP_DOC}/pilotes/simule/README.md ${REP_DOC}/tools/mirdo/FORMAT_TRACE.md)
+file(GLOB pages RELATIVE ${SOURCES}/docs ${SOURCES}/docs/*.md)
+foreach(page IN LISTS pages)
+  list(APPEND attendus ${REP_DOC}/docs/${page})
+endforeach()
 set(PILOTE ${REP_LIB}/mirdo/pilotes/pilote_simule${SUFFIXE_PILOTE})
 list(APPEND attendus ${PILOTE})
 foreach(f IN LISTS attendus)
@@ -46,6 +52,27 @@ if(PLATEFORME STREQUAL "posix")
     message(FATAL_ERROR "libmirdo.so -> ${cible}, libmirdo.so.3 -> ${cible3}")
   endif()
 endif()
+# Stripped: the debug information stays in the build tree.
+foreach(f IN LISTS produits)
+  execute_process(COMMAND ${OBJDUMP} -h ${PREFIXE}/${f} OUTPUT_VARIABLE sections)
+  if(sections MATCHES "\\.debug_")
+    message(FATAL_ERROR "installed with its debug information: ${f}")
+  endif()
+endforeach()
+# The guides' links hold; the client's README names only files beside it.
+set(fautes "")
+verifier_liens(fautes ${PREFIXE}/${REP_DOC})
+file(READ ${PREFIXE}/${REP_DOC}/examples/client/README.md lisez_moi)
+string(REGEX MATCHALL "[A-Za-z0-9_.-]+\\.cmake" nommes "${lisez_moi}")
+foreach(f IN LISTS nommes)
+  if(NOT EXISTS ${PREFIXE}/${REP_DOC}/examples/client/${f})
+    string(APPEND fautes "the client's README names ${f}, which is not installed beside it\n")
+  endif()
+endforeach()
+if(fautes)
+  message(FATAL_ERROR "${fautes}")
+endif()
+
 file(GLOB_RECURSE installes RELATIVE ${PREFIXE} ${PREFIXE}/*)
 foreach(f IN LISTS installes)
   if(f MATCHES "pilote_test|pilote_incomplet|tests_|benchmark|gtest|mirdo_statique|mirdo_outils")
@@ -55,34 +82,32 @@ endforeach()
 
 # --- the Windows directory: mirdo.ini and the simulated driver ---
 if(PLATEFORME STREQUAL "win32")
-  # Where GetWindowsDirectory points in the wine prefix the emulator uses.
-  execute_process(COMMAND ${EMULATEUR} cmd /c echo %WINDIR% OUTPUT_VARIABLE windows_dos
-                  OUTPUT_STRIP_TRAILING_WHITESPACE)
-  execute_process(COMMAND ${EMULATEUR} winepath -u ${windows_dos} OUTPUT_VARIABLE WINDOWS
-                  OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE statut)
-  if(NOT statut EQUAL 0 OR NOT IS_DIRECTORY "${WINDOWS}")
-    message(FATAL_ERROR "no Windows directory in the wine prefix (${windows_dos} -> ${WINDOWS})")
-  endif()
+  repertoire_windows(WINDOWS ${EMULATEUR})
 else()
-  set(WINDOWS ${TRAVAIL}/windows)
+  set(WINDOWS ${EXTERIEUR}/windows)
   file(MAKE_DIRECTORY ${WINDOWS})
   set(ENV{MIRDO_WINDIR} ${WINDOWS})
 endif()
-string(JOIN "\n" ini
-  "[CONFIG]" "NbCanaux=1"
-  "[Canal1]" "Tcanal=1" "Index=1" "Protocole=1" "NbPAD=1" "Caracteristiques=MODE=ECHO"
-  "[Canal1.PAD1]" "PAD=0" "NbLAD=1"
-  "[Canal1.PAD1.LAD1]" "LAD=1" "NomLAD=LECT1" "NbAlias=0"
-  "[Protocole1]" "NomLib=pilote_simule${SUFFIXE_PILOTE}" "")
+configuration_essai(ini ${SUFFIXE_PILOTE})
+
+# --- the installed tool, from a folder of its own: the demo first, which
+# leaves an installed mirdo.ini alone, then version and exchange on one ---
+set(OUTIL ${PREFIXE}/${REP_BIN}/mirdo${SUFFIXE_PROGRAMME})
+file(MAKE_DIRECTORY ${EXTERIEUR}/ailleurs)
+set(fautes_outil "")
+essayer_outil(fautes_outil demo "${EMULATEUR}" ${OUTIL} ${EXTERIEUR}/ailleurs ${PREFIXE} ${SOURCES}
+              ${CONSTRUCTION})
 
 # --- the client, built the two ways ---
 set(options_cmake -G ${GENERATEUR} -DCMAKE_BUILD_TYPE=${TYPE}
     "-DCMAKE_C_FLAGS=${DRAPEAUX_C}" "-DCMAKE_EXE_LINKER_FLAGS=${DRAPEAUX_LIEN}")
 separate_arguments(drapeaux_build UNIX_COMMAND "${DRAPEAUX_C} ${DRAPEAUX_LIEN}")
 if(PLATEFORME STREQUAL "win32")
-  # The toolchain looks for packages in the mingw root only: name the
-  # package's folder.
-  list(APPEND options_cmake -DCMAKE_TOOLCHAIN_FILE=${CHAINE} -Dmirdo_DIR=${PREFIXE}/${REP_LIB}/cmake/mirdo)
+  # The toolchain installed beside the client, as its README says; it looks
+  # for packages in the mingw root only: name the package's folder.
+  list(APPEND options_cmake
+       -DCMAKE_TOOLCHAIN_FILE=${PREFIXE}/${REP_DOC}/examples/client/mingw-i686.cmake
+       -Dmirdo_DIR=${PREFIXE}/${REP_LIB}/cmake/mirdo)
 else()
   list(APPEND options_cmake -DCMAKE_C_COMPILER=${COMPILATEUR_C} -DCMAKE_PREFIX_PATH=${PREFIXE})
 endif()
@@ -123,6 +148,10 @@ endif()
 set(clients ${TRAVAIL}/client-cmake/client${SUFFIXE_PROGRAMME} ${client_cc})
 file(WRITE ${WINDOWS}/mirdo.ini "${ini}")
 file(COPY ${PREFIXE}/${PILOTE} DESTINATION ${WINDOWS})
+foreach(commande version exchange)
+  essayer_outil(fautes_outil ${commande} "${EMULATEUR}" ${OUTIL} ${EXTERIEUR}/ailleurs ${PREFIXE}
+                ${SOURCES} ${CONSTRUCTION})
+endforeach()
 set(n 0)
 foreach(client IN LISTS clients)
   execute_process(COMMAND ${lanceur_${n}} ${client} -a ESSAI -l LECT1 BONJOUR "MIRDO 3.5" TIMEOUT 60
@@ -140,6 +169,9 @@ if(PLATEFORME STREQUAL "win32")
 endif()
 
 # --- the verdicts ---
+if(fautes_outil)
+  message(FATAL_ERROR "the installed tool, run from ${EXTERIEUR}/ailleurs:\n${fautes_outil}")
+endif()
 set(n 0)
 foreach(client IN LISTS clients)
   set(statut "${echo_statut_${n}}")
@@ -158,5 +190,5 @@ foreach(client IN LISTS clients)
   endif()
   math(EXPR n "${n} + 1")
 endforeach()
-file(REMOVE_RECURSE ${TRAVAIL})
+file(REMOVE_RECURSE ${TRAVAIL} ${EXTERIEUR})
 message(STATUS "${clients}: both messages echoed; an unknown reader refused\n${echo_sortie_0}")

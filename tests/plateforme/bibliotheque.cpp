@@ -1,6 +1,9 @@
 // Loading libraries: a system library and its symbols, a missing file, a
-// missing symbol.
+// missing symbol, the system's reason for a refusal.
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -31,6 +34,23 @@ TEST(PlateformeBibliotheque, ChargeUneBibliothequeSysteme)
 TEST(PlateformeBibliotheque, FichierAbsent)
 {
     EXPECT_EQ(PlateformeSysteme().ChargerBibliotheque(ABSENTE), nullptr);
+}
+
+// The system's reason for the refusal, right after it, in a bounded area:
+// never empty for a refusal, always terminated, cut when the area is small.
+TEST(PlateformeBibliotheque, RaisonDuRefus)
+{
+    mirdo::Plateforme &p = PlateformeSysteme();
+    char raison[512] = "x";
+    ASSERT_EQ(p.ChargerBibliotheque(ABSENTE), nullptr);
+    const uint32_t longueur = p.DerniereErreurChargement(raison, sizeof raison);
+    EXPECT_GT(longueur, 0u);
+    EXPECT_EQ(std::strlen(raison), longueur) << raison;
+    char court[6];
+    ASSERT_EQ(p.ChargerBibliotheque(ABSENTE), nullptr);
+    EXPECT_EQ(p.DerniereErreurChargement(court, sizeof court), 5u);
+    EXPECT_EQ(std::strlen(court), 5u);
+    EXPECT_EQ(std::string(raison).rfind(court, 0), 0u) << raison << " / " << court;
 }
 
 }  // namespace

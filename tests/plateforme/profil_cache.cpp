@@ -34,6 +34,25 @@ TEST(ProfilCache, VoitUnFichierReecritPlusTard)
     EXPECT_EQ(Lire(fichier, "S", "k"), "bbb");
 }
 
+// During a load the file is looked at once; after it, the file as it is.
+// (Win32 reads the file every time: the value is then the new one at once.)
+TEST(ProfilCache, LectureDUnChargementRegardeLeFichierUneFois)
+{
+    const std::string fichier = mirdo::essai::FichierNeuf("[S]\nk=aaa\n");
+    PlateformeSysteme().OuvrirLectureProfils();
+    ASSERT_EQ(Lire(fichier, "S", "k"), "aaa");
+    const fs::file_time_type avant = fs::last_write_time(fichier);
+    mirdo::essai::Ecrire(fichier, "[S]\nk=bbbb\n");
+    fs::last_write_time(fichier, avant + std::chrono::seconds(2));
+#ifdef _WIN32
+    EXPECT_EQ(Lire(fichier, "S", "k"), "bbbb");
+#else
+    EXPECT_EQ(Lire(fichier, "S", "k"), "aaa");
+#endif
+    PlateformeSysteme().FermerLectureProfils();
+    EXPECT_EQ(Lire(fichier, "S", "k"), "bbbb");
+}
+
 TEST(ProfilCache, FichierSupprimeDonneLeDefaut)
 {
     const std::string fichier = mirdo::essai::FichierNeuf("[S]\nk=aaa\n");

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -144,6 +145,43 @@ TEST(PlateformeSonde, GrandeZoneDontLaDernierePageEstEnLectureSeule)
     EXPECT_FALSE(NonInscriptible(pages.Base(), (NOMBRE - 1) * page));
     EXPECT_TRUE(NonInscriptible(pages.Base(), NOMBRE * page));
     EXPECT_TRUE(NonInscriptible(pages.Base() + 1, (NOMBRE - 1) * page));
+}
+
+// A length far beyond the area: the probe answers at the first page it
+// cannot write, whatever lies past it.
+TEST(PlateformeSonde, LongueurDemesureeRefuseeALaPremierePageInterdite)
+{
+    Pages pages(3);
+    ASSERT_NE(pages.Base(), nullptr);
+    ASSERT_TRUE(pages.LectureSeule(1, 1));
+    EXPECT_TRUE(NonInscriptible(pages.Base(), size_t{1} << 30));
+    EXPECT_TRUE(NonInscriptible(pages.Base() + 2 * Pages::TaillePage() - 1, SIZE_MAX / 2));
+    EXPECT_FALSE(NonInscriptible(pages.Base(), Pages::TaillePage()));
+}
+
+// Areas of the caller's stack, from frames below the caller and on another
+// thread, and one that runs from the stack into unmapped memory.
+bool SondeDansUnCadrePlusBas(const char *zone, size_t taille, int profondeur)
+{
+    volatile char local[64] = {};
+    if (profondeur > 0)
+        return SondeDansUnCadrePlusBas(zone, taille, profondeur - 1) || local[0] != 0;
+    return NonInscriptible(zone, taille);
+}
+
+TEST(PlateformeSonde, ZonesDeLaPileDeLAppelant)
+{
+    char zone[4096] = {};
+    EXPECT_FALSE(SondeDansUnCadrePlusBas(zone, sizeof zone, 3));
+    EXPECT_FALSE(SondeDansUnCadrePlusBas(zone + 100, 1, 0));
+    bool refuseSurUnFil = true;
+    std::thread fil([&] {
+        char sienne[256] = {};
+        refuseSurUnFil = SondeDansUnCadrePlusBas(sienne, sizeof sienne, 2) ||
+                         SondeDansUnCadrePlusBas(zone, sizeof zone, 1);
+    });
+    fil.join();
+    EXPECT_FALSE(refuseSurUnFil);
 }
 
 TEST(PlateformeSonde, ZoneNonProjetee)

@@ -87,3 +87,53 @@ TEST(PlateformeTimer, IdentifiantInconnu)
 }
 
 }  // namespace
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+[[maybe_unused]] void Rien() {}
+
+// The child of a fork has none of the parent's timer threads: it forgets
+// them, so that stopping them or releasing the layer neither waits for ever
+// nor touches the parent's. The parent's timer runs on.
+TEST(PlateformeTimer, UnEnfantDeForkOublieLesTimersDuParent)
+{
+    {
+        std::lock_guard<std::mutex> garde(verrou);
+        ticks = 0;
+    }
+    const uint32_t id = PlateformeSysteme().DemarrerTimer(Compter);
+    ASSERT_NE(id, 0u);
+    // Forked once the timer's thread has ticked, so that its start-up (the
+    // runtime's locks it takes while a thread starts) is over: a child can
+    // only use what no other thread held at the fork.
+    {
+        std::unique_lock<std::mutex> garde(verrou);
+        ASSERT_TRUE(tic.wait_for(garde, std::chrono::seconds(30), [] { return ticks >= 1; }));
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const bool arrete = PlateformeSysteme().ArreterTimer(id);
+        mirdo::LibererRessourcesSysteme();
+#if defined(__SANITIZE_THREAD__)
+        // ThreadSanitizer cannot follow a thread started in the child of a
+        // multi-threaded process: the child's own timer is left untried.
+        const bool autreArrete = true;
+#else
+        const uint32_t autre = PlateformeSysteme().DemarrerTimer(Rien);
+        const bool autreArrete = autre != 0 && PlateformeSysteme().ArreterTimer(autre);
+#endif
+        _exit(!arrete && autreArrete ? 0 : 1);
+    }
+    ASSERT_GT(pid, 0);
+    int statut = 0;
+    ASSERT_EQ(waitpid(pid, &statut, 0), pid);
+    EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+    EXPECT_TRUE(PlateformeSysteme().ArreterTimer(id));
+}
+
+}  // namespace
+#endif

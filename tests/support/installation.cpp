@@ -15,9 +15,9 @@
 #include <unistd.h>
 #endif
 
-#include "frame/chargement.h"
+#include "cycle/chargement.h"
 #include "frame/etat.h"
-#include "frame/init.h"
+#include "cycle/chaines.h"
 
 namespace mirdo::test {
 

@@ -101,22 +101,19 @@ void *Bibliotheque::Symbole(const char *nom) const
 #endif
 
 EntreesPilote::EntreesPilote(const Bibliotheque &b)
-    : ProInit(b.Resoudre<ProInit_t>("ProInit")),
-      ProTermin(b.Resoudre<ProTermin_t>("ProTermin")),
-      ProGetStatus(b.Resoudre<ProGetStatus_t>("ProGetStatus")),
-      ProIdentify(b.Resoudre<ProIdentify_t>("ProIdentify")),
-      ProExchange(b.Resoudre<ProExchange_t>("ProExchange")),
-      ProSetExclusivity(b.Resoudre<ProSetExclusivity_t>("ProSetExclusivity")),
-      ProReleaseExclusivity(b.Resoudre<ProReleaseExclusivity_t>("ProReleaseExclusivity")),
-      ProConnect(b.Resoudre<ProConnect_t>("ProConnect")),
-      ProDisconnect(b.Resoudre<ProDisconnect_t>("ProDisconnect"))
 {
+#define MIRDO_ESSAI_RESOUDRE(nom) nom = b.Resoudre<nom##_t>(#nom);
+    MIRDO_POINTS_ENTREE(MIRDO_ESSAI_RESOUDRE)
+#undef MIRDO_ESSAI_RESOUDRE
 }
 
 bool EntreesPilote::Completes() const
 {
-    return ProInit && ProTermin && ProGetStatus && ProIdentify && ProExchange &&
-           ProSetExclusivity && ProReleaseExclusivity && ProConnect && ProDisconnect;
+    bool completes = true;
+#define MIRDO_ESSAI_PRESENT(nom) completes = completes && nom != nullptr;
+    MIRDO_POINTS_ENTREE(MIRDO_ESSAI_PRESENT)
+#undef MIRDO_ESSAI_PRESENT
+    return completes;
 }
 
 PiloteTestControle::PiloteTestControle(const std::string &chemin) : bibliotheque_(chemin)

@@ -51,15 +51,9 @@ struct EntreesPilote {
     explicit EntreesPilote(const Bibliotheque &bibliotheque);
     bool Completes() const;
 
-    ProInit_t ProInit;
-    ProTermin_t ProTermin;
-    ProGetStatus_t ProGetStatus;
-    ProIdentify_t ProIdentify;
-    ProExchange_t ProExchange;
-    ProSetExclusivity_t ProSetExclusivity;
-    ProReleaseExclusivity_t ProReleaseExclusivity;
-    ProConnect_t ProConnect;
-    ProDisconnect_t ProDisconnect;
+#define MIRDO_ESSAI_CHAMP(nom) nom##_t nom;
+    MIRDO_POINTS_ENTREE(MIRDO_ESSAI_CHAMP)
+#undef MIRDO_ESSAI_CHAMP
 };
 
 // One recorded entry-point call.

@@ -125,7 +125,12 @@ void *PlateformeEssai::ChargerBibliotheque(const char *chemin)
 {
     if (!refuserBibliotheque.empty() && std::strstr(chemin, refuserBibliotheque.c_str()) != nullptr)
         return nullptr;
-    return base_.ChargerBibliotheque(chemin);
+    if (autourDuChargeur)
+        autourDuChargeur(true);
+    void *bibliotheque = base_.ChargerBibliotheque(chemin);
+    if (autourDuChargeur)
+        autourDuChargeur(false);
+    return bibliotheque;
 }
 
 uint32_t PlateformeEssai::DemarrerTimer(RappelTimer rappel)

@@ -7,9 +7,11 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 
+#include "frame/marque.h"
 #include "platform/platform.h"
 
 namespace mirdo::test {
@@ -30,6 +32,9 @@ public:
     void EchouerBloc(uint64_t n, bool ensuite = false);
     // A library whose path contains this text is refused by the system.
     std::string refuserBibliotheque;
+    // Called just before (true) and after (false) the system loads a
+    // library: the allocation sweep tells the system loader's allocations.
+    std::function<void(bool)> autourDuChargeur;
     // The trace timer: by hand (the default) or the real one; refused.
     bool timerReel = false;
     bool timerRefuse = false;
@@ -39,6 +44,8 @@ public:
     int64_t BlocsVivants() const { return blocsVivants_.load(); }
     uint64_t Allocations() const { return allocations_.load(); }
     uint32_t SondesEcriture() const { return sondes_.load(); }
+    // Probes run while the busy mark was held (the services probe before).
+    uint32_t SondesSousMarque() const { return sondesSousMarque_.load(); }
     bool TimerActif() const { return rappel_ != nullptr; }
     uint32_t TimersDemarres() const { return timersDemarres_; }
     // Fires one tick of a timer held by hand; false when none runs.
@@ -61,6 +68,9 @@ public:
     {
         return base_.LireProfilEntier(section, cle, defaut, fichier);
     }
+    void OuvrirLectureProfils() override { base_.OuvrirLectureProfils(); }
+    void FermerLectureProfils() override { base_.FermerLectureProfils(); }
+    uint32_t LecturesProfilEchouees() override { return base_.LecturesProfilEchouees(); }
     void *Allouer(size_t taille) override;
     void Liberer(void *bloc) override;
     PoigneeBloc BlocAllouer(uint32_t drapeaux, uint32_t taille) override;
@@ -70,20 +80,52 @@ public:
     void *ChargerBibliotheque(const char *chemin) override;
     void *AdresseSymbole(void *b, const char *nom) override { return base_.AdresseSymbole(b, nom); }
     void LibererBibliotheque(void *b) override { base_.LibererBibliotheque(b); }
+    uint32_t DerniereErreurChargement(char *tampon, uint32_t taille) override
+    {
+        return base_.DerniereErreurChargement(tampon, taille);
+    }
     void Dormir(uint32_t ms) override { base_.Dormir(ms); }
+    void AttendreChangement(const std::atomic<uint32_t> &mot, uint32_t attendu,
+                            uint32_t delaiMs) override
+    {
+        base_.AttendreChangement(mot, attendu, delaiMs);
+    }
+    void ReveillerAttente(const std::atomic<uint32_t> &mot) override { base_.ReveillerAttente(mot); }
     bool EstNonInscriptible(const void *adresse, size_t taille) override
     {
         ++sondes_;
+        sondesSousMarque_ += MarqueTenue() ? 1 : 0;
         return base_.EstNonInscriptible(adresse, taille);
     }
     bool ZonesNonInscriptibles(const ZoneMemoire *zones, size_t nombre) override
     {
         ++sondes_;
+        sondesSousMarque_ += MarqueTenue() ? 1 : 0;
         return base_.ZonesNonInscriptibles(zones, nombre);
     }
     uint32_t DemarrerTimer(RappelTimer rappel) override;
     bool ArreterTimer(uint32_t id) override;
     uint32_t IdentifiantFil() override { return base_.IdentifiantFil(); }
+    bool EstFichierOrdinaire(const char *chemin) override { return base_.EstFichierOrdinaire(chemin); }
+    bool RemplacerFichier(const char *chemin, const void *octets, size_t taille,
+                          IdentiteFichier &identite) override
+    {
+        return base_.RemplacerFichier(chemin, octets, taille, identite);
+    }
+    bool SupprimerFichierEcrit(const char *chemin, const IdentiteFichier &identite) override
+    {
+        return base_.SupprimerFichierEcrit(chemin, identite);
+    }
+    // Kept, never handed to the system: a test process must not run a
+    // library's exit chain at its own exit. SortieInscrite is what was kept.
+    bool InscrireSortie(RappelSortie rappel) override
+    {
+        ++sortiesInscrites_;
+        sortie_ = rappel;
+        return true;
+    }
+    RappelSortie SortieInscrite() const { return sortie_; }
+    uint32_t SortiesInscrites() const { return sortiesInscrites_; }
 
 private:
     struct Faute {
@@ -97,10 +139,12 @@ private:
     Faute fauteAllocation_, fauteBloc_;
     std::atomic<int64_t> allocationsVivantes_{0}, blocsVivants_{0};
     std::atomic<uint64_t> allocations_{0};
-    std::atomic<uint32_t> sondes_{0};
+    std::atomic<uint32_t> sondes_{0}, sondesSousMarque_{0};
     static void TicReel();
     RappelTimer rappel_ = nullptr;
     uint32_t timersDemarres_ = 0;
+    RappelSortie sortie_ = nullptr;
+    uint32_t sortiesInscrites_ = 0;
 };
 
 }  // namespace mirdo::test

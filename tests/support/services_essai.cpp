@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "frame/etat.h"
-#include "frame/garde.h"
+#include "frame/marque.h"
 #include "store/accesseurs.h"
 #include "store/operations.h"
 

@@ -29,10 +29,16 @@ std::optional<std::string> AnalyserArguments(const std::string &commande,
                                              LigneCommande &ligne)
 {
     const std::string prefixe = commande + ": ";
+    bool finOptions = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string &a = arguments[i];
-        if (!EstOption(a)) {
+        if (finOptions || !EstOption(a)) {
             ligne.arguments.push_back(a);
+            continue;
+        }
+        // "--" ends the options: a file or a reader name may start with '-'.
+        if (a == "--") {
+            finOptions = true;
             continue;
         }
         const size_t egal = a.find('=');

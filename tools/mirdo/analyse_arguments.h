@@ -1,5 +1,6 @@
 // The command line of a subcommand: options with a value ("--app NAME" or
-// "--app=NAME"), flags ("--dot") and the plain arguments, in any order.
+// "--app=NAME"), flags ("--dot") and the plain arguments, in any order; after
+// "--", every word is a plain argument.
 #ifndef MIRDO_OUTILS_ANALYSE_ARGUMENTS_H
 #define MIRDO_OUTILS_ANALYSE_ARGUMENTS_H
 

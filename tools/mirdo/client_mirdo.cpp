@@ -1,5 +1,8 @@
 #include "mirdo/client_mirdo.h"
 
+#include <filesystem>
+
+#include "mirdo/emplacements.h"
 #include "mirdo/rendu_texte.h"
 #include "store/enregistrements.h"
 
@@ -7,16 +10,47 @@ namespace mirdo::outils {
 
 std::string CheminBibliotheque(const LigneCommande &ligne)
 {
-    return ligne.Valeur("--library", RepertoireOutil() + FichierBibliothequeMirdo());
+    return ligne.Valeur("--library", ChercherBibliotheque().chemin);
 }
 
 bool ChargerPourClient(BibliothequeMirdo &bibliotheque, const std::string &chemin, Console &console)
 {
+    if (chemin.empty()) {
+        console.erreurs << "mirdo: " << FichierBibliothequeMirdo()
+                        << " not found: looked for " << ListeEssais(ChercherBibliotheque())
+                        << "; name it with --library\n";
+        return false;
+    }
     if (bibliotheque.Charger(chemin))
         return true;
     console.erreurs << "mirdo: " << chemin << ": cannot be loaded: " << bibliotheque.Raison()
                     << '\n';
     return false;
+}
+
+std::optional<std::string> LireRepertoireConfiguration(const std::string &commande,
+                                                       const LigneCommande &ligne,
+                                                       std::string &repertoire)
+{
+    repertoire = ligne.Valeur(OPTION_REPERTOIRE);
+    if (repertoire.empty() || RepertoireWindowsAuChoix())
+        return std::nullopt;
+    return commande + ": " + OPTION_REPERTOIRE +
+           ": on Windows the library reads mirdo.ini from the Windows directory (" +
+           RepertoireWindowsCourant() + "), which cannot be chosen";
+}
+
+void SignalerConfigurationAbsente(const std::string &commande, Console &console)
+{
+    const std::string repertoire = RepertoireWindowsCourant();
+    console.erreurs << "mirdo: " << commande << ": no configuration: ";
+    std::error_code erreur;
+    if (repertoire.empty())
+        console.erreurs << "the directory of mirdo.ini is not set (MIRDO_WINDIR is empty)\n";
+    else if (!std::filesystem::exists(repertoire + "mirdo.ini", erreur))
+        console.erreurs << repertoire << "mirdo.ini does not exist\n";
+    else
+        console.erreurs << repertoire << "mirdo.ini could not be used\n";
 }
 
 VersionMirdo LireVersionMirdo(const AppelsMirdo &appels)

@@ -4,6 +4,7 @@
 #define MIRDO_OUTILS_CLIENT_MIRDO_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,33 @@
 
 namespace mirdo::outils {
 
-// The value of --library, else the library built beside the tool.
+// The value of --library, else the library found near the tool
+// (emplacements.h); empty when there is none.
 std::string CheminBibliotheque(const LigneCommande &ligne);
 
-// Loads the library; false after telling why on the error stream.
+// Loads the library; false after telling why on the error stream (for an
+// empty path, where it was looked for).
 bool ChargerPourClient(BibliothequeMirdo &bibliotheque, const std::string &chemin,
                        Console &console);
+
+// The option that names the directory of mirdo.ini for one run, in the
+// options of exchange and version, and its lines of help.
+constexpr const char OPTION_REPERTOIRE[] = "--config-dir";
+#define MIRDO_AIDE_REPERTOIRE                                                                      \
+    "  --config-dir DIR  the directory of mirdo.ini and the drivers, for this run\n"              \
+    "                    (Linux: in place of MIRDO_WINDIR; Windows: refused, the\n"               \
+    "                    library reads the Windows directory)\n"
+
+// The directory --config-dir names, empty when it is not given; why the
+// command line is wrong when it names one where the library's directory
+// cannot be chosen (Windows).
+std::optional<std::string> LireRepertoireConfiguration(const std::string &commande,
+                                                       const LigneCommande &ligne,
+                                                       std::string &repertoire);
+
+// After a call answered CR_CONFIG_ABSENTE: which file the library looked for
+// and why it found none, on the error stream.
+void SignalerConfigurationAbsente(const std::string &commande, Console &console);
 
 // What LireVersion hands out, decoded.
 struct VersionMirdo {

@@ -1,5 +1,5 @@
-// mirdo check [PATH] [--dot]: a configuration file examined before it is
-// installed, with the library's own loader (the body is in the
+// mirdo check [PATH] [--dot | --json]: a configuration file examined before
+// it is installed, by the core's own examination (the body is in the
 // mirdo_verification library, which links the core).
 #include <string>
 
@@ -10,15 +10,30 @@
 #include "mirdo/rendu_examen.h"
 
 namespace mirdo::outils {
+namespace {
+
+int Sortie(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::Propre: return SORTIE_SUCCES;
+    case Verdict::Avertissements: return SORTIE_AVERTISSEMENTS;
+    case Verdict::Refuse: break;
+    }
+    return SORTIE_ECHEC;
+}
+
+}  // namespace
 
 int CommandeCheck(const Arguments &arguments, Console &console)
 {
     const SousCommande *commande = ChercherSousCommande("check");
     LigneCommande ligne;
-    if (auto faute = AnalyserArguments("check", arguments, {{}, {"--dot"}}, ligne))
+    if (auto faute = AnalyserArguments("check", arguments, {{}, {"--dot", "--json"}}, ligne))
         return ErreurUsage(console, *faute, commande);
     if (ligne.arguments.size() > 1)
         return ErreurUsage(console, "check: one file only", commande);
+    if (ligne.Drapeau("--dot") && ligne.Drapeau("--json"))
+        return ErreurUsage(console, "check: --dot or --json, not both", commande);
     const std::string chemin =
         ligne.arguments.empty() ? ConfigurationInstallee() : ligne.arguments[0];
     if (chemin.empty()) {
@@ -27,16 +42,22 @@ int CommandeCheck(const Arguments &arguments, Console &console)
         return SORTIE_ECHEC;
     }
     const Examen examen = ExaminerConfiguration(chemin);
-    const size_t problemes = Problemes(examen).size();
+    const Verdict verdict = VerdictExamen(examen);
     if (ligne.Drapeau("--dot")) {
         console.sortie << RendreDot(examen);
-        if (problemes != 0)
+        const size_t problemes = Problemes(examen).size();
+        if (verdict != Verdict::Propre)
             console.erreurs << "mirdo: check: " << examen.chemin << ": " << problemes
-                            << " problem(s); run without --dot to see them\n";
+                            << " problem(s), " << examen.avertissements.size()
+                            << " warning(s); run without --dot to see them\n";
     } else {
-        console.sortie << RendreExamen(examen);
+        console.sortie << (ligne.Drapeau("--json") ? RendreExamenJson(examen) : RendreExamen(examen));
     }
-    return problemes == 0 ? SORTIE_SUCCES : SORTIE_ECHEC;
+    if (!console.sortie.flush()) {
+        console.erreurs << "mirdo: the output could not be written\n";
+        return SORTIE_ECHEC;
+    }
+    return Sortie(verdict);
 }
 
 }  // namespace mirdo::outils

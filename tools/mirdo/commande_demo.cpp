@@ -7,12 +7,9 @@
 #include "mirdo/client_journalise.h"
 #include "mirdo/client_mirdo.h"
 #include "mirdo/commandes.h"
+#include "mirdo/emplacements.h"
 #include "mirdo/installation_demo.h"
 #include "mirdo/scenario_demo.h"
-
-#ifndef MIRDO_EXEMPLE_CONFIG
-#define MIRDO_EXEMPLE_CONFIG "examples/mirdo.ini"
-#endif
 
 namespace mirdo::outils {
 namespace {
@@ -34,9 +31,8 @@ std::optional<std::string> LireOptions(const Arguments &arguments, OptionsDemo &
         return faute;
     if (!ligne.arguments.empty())
         return "demo: takes no argument, only options";
-    options.sources.configuration = ligne.Valeur("--config", MIRDO_EXEMPLE_CONFIG);
-    options.sources.pilote =
-        ligne.Valeur("--driver", RepertoireOutil() + FichierPilote("pilote_simule"));
+    options.sources.configuration = ligne.Valeur("--config", ChercherExemple().chemin);
+    options.sources.pilote = ligne.Valeur("--driver", ChercherPiloteSimule().chemin);
     options.bibliotheque = CheminBibliotheque(ligne);
     return std::nullopt;
 }
@@ -104,14 +100,29 @@ int Jouer(const OptionsDemo &options, const InstallationDemo &installation, Cons
 }
 
 // Each file the demo starts from, looked for before anything is set up, so
-// that a missing one leaves the machine untouched.
+// that a missing one leaves the machine untouched. An empty path is one not
+// found near the tool: the message says where it was looked for.
 bool FichiersPresents(const OptionsDemo &options, Console &console)
 {
-    for (const std::string &fichier :
-         {options.sources.configuration, options.bibliotheque, options.sources.pilote}) {
+    const struct {
+        const std::string &chemin;
+        Recherche (*chercher)();
+        const char *quoi;
+        const char *option;
+    } fichiers[] = {
+        {options.sources.configuration, ChercherExemple, "the example configuration", "--config"},
+        {options.bibliotheque, ChercherBibliotheque, "the library", "--library"},
+        {options.sources.pilote, ChercherPiloteSimule, "the simulated driver", "--driver"},
+    };
+    for (const auto &f : fichiers) {
         std::error_code erreur;
-        if (!std::filesystem::is_regular_file(fichier, erreur)) {
-            console.erreurs << "mirdo: demo: " << fichier << ": no such file\n";
+        if (f.chemin.empty()) {
+            console.erreurs << "mirdo: demo: " << f.quoi << " not found: looked for "
+                            << ListeEssais(f.chercher()) << "; name it with " << f.option << '\n';
+            return false;
+        }
+        if (!std::filesystem::is_regular_file(f.chemin, erreur)) {
+            console.erreurs << "mirdo: demo: " << f.chemin << ": no such file\n";
             return false;
         }
     }

@@ -23,6 +23,7 @@ struct OptionsEchange {
     int typeExclusivite = 3;
     std::vector<Octets> messages;
     std::string bibliotheque;
+    std::string repertoire;  // --config-dir; empty: the library's own choice
 };
 
 // The exclusivity type of a scope: 3 the reader's LAD, 2 its PAD, 1 its
@@ -56,7 +57,10 @@ std::optional<std::string> LireOptions(const Arguments &arguments, OptionsEchang
 {
     LigneCommande ligne;
     if (auto faute = AnalyserArguments("exchange", arguments,
-                                       {{"--app", "--scope", "--library"}, {}}, ligne))
+                                       {{"--app", "--scope", "--library", OPTION_REPERTOIRE}, {}},
+                                       ligne))
+        return faute;
+    if (auto faute = LireRepertoireConfiguration("exchange", ligne, options.repertoire))
         return faute;
     if (auto faute = LireMessages(ligne, options))
         return faute;
@@ -73,22 +77,21 @@ std::optional<std::string> LireOptions(const Arguments &arguments, OptionsEchang
     return std::nullopt;
 }
 
-// The messages in turn, up to the first that fails.
-bool EnvoyerMessages(ClientJournalise &client, uint16_t session, const OptionsEchange &options)
+// Every message in turn: one the reader refuses does not keep the next ones
+// from being tried (the client counts the refusals).
+void EnvoyerMessages(ClientJournalise &client, uint16_t session, const OptionsEchange &options)
 {
     for (const Octets &message : options.messages)
-        if (client.Echange("", session, message) != CR_OK)
-            return false;
-    return true;
+        client.Echange("", session, message);
 }
 
 // Session, exclusivity, messages; what was obtained is given back whatever
-// happened after it.
-void Dialoguer(ClientJournalise &client, const OptionsEchange &options)
+// happened after it. Answers the status of the session's opening.
+uint16_t Dialoguer(ClientJournalise &client, const OptionsEchange &options)
 {
     const Resultat session = client.OuvrirSession("", options.application, options.lecteur);
     if (session.statut != CR_OK)
-        return;
+        return session.statut;
     const std::string liste =
         std::to_string(session.numero) + ":" + std::to_string(options.typeExclusivite);
     const Resultat exclusivite = client.DebutExclusivite("", liste);
@@ -97,6 +100,7 @@ void Dialoguer(ClientJournalise &client, const OptionsEchange &options)
         client.FinExclusivite("", exclusivite.numero);
     }
     client.FermerSession("", session.numero);
+    return session.statut;
 }
 
 }  // namespace
@@ -106,12 +110,16 @@ int CommandeExchange(const Arguments &arguments, Console &console)
     OptionsEchange options;
     if (auto faute = LireOptions(arguments, options))
         return ErreurUsage(console, *faute, ChercherSousCommande("exchange"));
+    std::optional<ChoixRepertoireWindows> choix;
+    if (!options.repertoire.empty())
+        choix.emplace(options.repertoire);
     BibliothequeMirdo bibliotheque;
     if (!ChargerPourClient(bibliotheque, options.bibliotheque, console))
         return SORTIE_ECHEC;
     JournalAppels journal(console.sortie, 0, LARGEUR_APPEL);
     ClientJournalise client(bibliotheque.Appels(), journal, false);
-    Dialoguer(client, options);
+    if (Dialoguer(client, options) == CR_CONFIG_ABSENTE)
+        SignalerConfigurationAbsente("exchange", console);
     return client.Surprises() == 0 ? SORTIE_SUCCES : SORTIE_ECHEC;
 }
 

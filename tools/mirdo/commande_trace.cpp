@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "mirdo/analyse_arguments.h"
 #include "mirdo/commandes.h"
 #include "mirdo/decodage_trace.h"
 #include "mirdo/lecture_fichier.h"
@@ -21,18 +22,13 @@ struct OptionsTrace {
 // The options, or why the command line is wrong.
 std::optional<std::string> LireOptions(const Arguments &arguments, OptionsTrace &options)
 {
-    std::vector<std::string> fichiers;
-    for (const std::string &a : arguments) {
-        if (a == "--json")
-            options.json = true;
-        else if (a.size() > 1 && a[0] == '-')
-            return "trace: unknown option '" + a + "'";
-        else
-            fichiers.push_back(a);
-    }
-    if (fichiers.size() != 1)
-        return fichiers.empty() ? "trace: no file given" : "trace: one file only";
-    options.chemin = fichiers[0];
+    LigneCommande ligne;
+    if (auto faute = AnalyserArguments("trace", arguments, {{}, {"--json"}}, ligne))
+        return faute;
+    if (ligne.arguments.size() != 1)
+        return ligne.arguments.empty() ? "trace: no file given" : "trace: one file only";
+    options.chemin = ligne.arguments[0];
+    options.json = ligne.Drapeau("--json");
     return std::nullopt;
 }
 
@@ -49,18 +45,18 @@ int CommandeTrace(const Arguments &arguments, Console &console)
         console.erreurs << "mirdo: " << options.chemin << ": cannot be read: " << raison << '\n';
         return SORTIE_ECHEC;
     }
+    // What decoded is shown even when the rest does not: a file cut short by
+    // a crash still tells most of the store.
     const ResultatTrace trace = DecoderTrace(octets.data(), octets.size());
-    if (trace.erreur) {
-        console.erreurs << "mirdo: " << options.chemin
-                        << ": not a valid trace file: " << trace.erreur->message << '\n';
-        return SORTIE_ECHEC;
-    }
     console.sortie << (options.json ? RendreJson(trace.arbres) : RendreTexte(trace.arbres));
-    if (!console.sortie.flush()) {
-        console.erreurs << "mirdo: the output could not be written\n";
-        return SORTIE_ECHEC;
-    }
-    return SORTIE_SUCCES;
+    if (!trace.erreur)
+        return SORTIE_SUCCES;
+    console.erreurs << "mirdo: " << options.chemin
+                    << ": not a valid trace file: " << trace.erreur->message << '\n'
+                    << "mirdo: " << options.chemin << ": shown: the " << trace.entrees
+                    << " whole entries before offset " << trace.decodes << " (of " << octets.size()
+                    << " bytes)\n";
+    return SORTIE_ECHEC;
 }
 
 }  // namespace mirdo::outils

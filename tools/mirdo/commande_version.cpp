@@ -1,5 +1,7 @@
-// mirdo version [--library PATH]: the library's version and its drivers', as
-// LireVersion hands them out, with the status of the initialisation it ran.
+// mirdo version [--library PATH] [--config-dir DIR]: the library's version
+// and its drivers', as LireVersion hands them out, with the status of the
+// initialisation it ran.
+#include <optional>
 #include <string>
 
 #include "mirdo/client_mirdo.h"
@@ -30,16 +32,25 @@ int CommandeVersion(const Arguments &arguments, Console &console)
 {
     const SousCommande *commande = ChercherSousCommande("version");
     LigneCommande ligne;
-    if (auto faute = AnalyserArguments("version", arguments, {{"--library"}, {}}, ligne))
+    if (auto faute = AnalyserArguments("version", arguments,
+                                       {{"--library", OPTION_REPERTOIRE}, {}}, ligne))
         return ErreurUsage(console, *faute, commande);
     if (!ligne.arguments.empty())
         return ErreurUsage(console, "version: takes no argument", commande);
+    std::string repertoire;
+    if (auto faute = LireRepertoireConfiguration("version", ligne, repertoire))
+        return ErreurUsage(console, *faute, commande);
+    std::optional<ChoixRepertoireWindows> choix;
+    if (!repertoire.empty())
+        choix.emplace(repertoire);
     BibliothequeMirdo bibliotheque;
     const std::string chemin = CheminBibliotheque(ligne);
     if (!ChargerPourClient(bibliotheque, chemin, console))
         return SORTIE_ECHEC;
     const VersionMirdo v = LireVersionMirdo(bibliotheque.Appels());
     EcrireVersion(console.sortie, chemin, v);
+    if (v.statut == CR_CONFIG_ABSENTE)
+        SignalerConfigurationAbsente("version", console);
     return v.statut == CR_OK ? SORTIE_SUCCES : SORTIE_ECHEC;
 }
 

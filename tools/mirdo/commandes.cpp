@@ -2,6 +2,15 @@
 // entry here and one commande_<name>.cpp.
 #include "mirdo/commandes.h"
 
+#include <cstddef>
+
+#include "mirdo/client_mirdo.h"
+
+// The tool's own version: the project's, given by the build.
+#ifndef MIRDO_VERSION_OUTIL
+#define MIRDO_VERSION_OUTIL "3.5.0"
+#endif
+
 namespace mirdo::outils {
 namespace {
 
@@ -35,6 +44,35 @@ bool EstDemandeAide(const std::string &argument)
     return argument == "--help" || argument == "-h";
 }
 
+bool EstDemandeVersion(const std::string &argument)
+{
+    return argument == "--version" || argument == "-V";
+}
+
+// The tool's own options, then the subcommand with its arguments.
+int Distribuer(const Arguments &arguments, Console &console)
+{
+    // "--" before the command ends the tool's own options.
+    const size_t debut = !arguments.empty() && arguments[0] == "--" ? 1 : 0;
+    if (arguments.size() == debut)
+        return ErreurUsage(console, "no command given", nullptr);
+    const std::string &nom = arguments[debut];
+    if (debut == 0 && EstDemandeAide(nom))
+        return CommandeAide({}, console);
+    if (debut == 0 && EstDemandeVersion(nom)) {
+        console.sortie << "mirdo " MIRDO_VERSION_OUTIL "\n";
+        return SORTIE_SUCCES;
+    }
+    const SousCommande *commande = ChercherSousCommande(nom);
+    if (commande == nullptr)
+        return ErreurUsage(console, "unknown command '" + nom + "'", nullptr);
+    const Arguments reste(arguments.begin() + static_cast<std::ptrdiff_t>(debut) + 1,
+                          arguments.end());
+    if (reste.size() == 1 && EstDemandeAide(reste[0]))
+        return CommandeAide({nom}, console);
+    return commande->executer(reste, console);
+}
+
 }  // namespace
 
 const std::vector<SousCommande> &SousCommandes()
@@ -43,8 +81,9 @@ const std::vector<SousCommande> &SousCommandes()
         {"trace", "trace FILE [--json]", "show the two trees held by a trace file",
          "Shows the applications with their sessions, then the channels with their\n"
          "PADs, LADs and names. With --json, one JSON object instead (its shape is\n"
-         "described in FORMAT_TRACE.md). A file that does not decode is reported with\n"
-         "the offset of the first byte that makes no sense.\n",
+         "described in FORMAT_TRACE.md). A file that does not decode to its end (cut\n"
+         "short, damaged) shows the whole entries before the fault, then says on the\n"
+         "error stream at which offset and why it stops; the exit status is then 1.\n",
          CommandeTrace},
         {"demo", "demo [--config PATH] [--library PATH] [--driver PATH]",
          "play two client applications on the example configuration",
@@ -56,29 +95,53 @@ const std::vector<SousCommande> &SousCommandes()
          "Windows directory itself: the demo puts mirdo.ini and the driver there\n"
          "only when it holds no mirdo.ini, and removes them afterwards.\n"
          "  --config PATH   another configuration with the same reader names\n"
-         "  --library PATH  the library to load (default: beside mirdo)\n"
-         "  --driver PATH   the simulated driver (default: beside mirdo)\n"
+         "                  (default: the installed examples/mirdo.ini)\n"
+         "  --library PATH  the library to load (default: the installed one)\n"
+         "  --driver PATH   the simulated driver (default: the installed one)\n"
+         "The installed files are looked for from mirdo's own folder: ../lib, then\n"
+         "beside mirdo, for the library and the driver; ../share/doc/mirdo/examples\n"
+         "for the configuration.\n"
          "Exit status 1 when a step did not answer as expected.\n",
          CommandeDemo},
-        {"check", "check [PATH] [--dot]", "examine a configuration file before installing it",
+        {"check", "check [PATH] [--dot | --json]", "examine a configuration file before installing it",
          "Runs the library's own loader on the file (default: mirdo.ini in the\n"
          "Windows directory) and shows the status the library would latch, where the\n"
-         "load stopped, the channel tree it built, and for each protocol in use its\n"
-         "driver: NomLib, looked for beside the file, loaded, its nine entry points\n"
-         "and its version. With --dot, the channel tree for Graphviz instead.\n"
-         "Exit status 0 only for a file ready to install.\n",
+         "load stopped (the value as the file holds it, and why it is refused), the\n"
+         "channel tree it built, and for each protocol in use its driver: NomLib,\n"
+         "looked for beside the file, loaded (or the system's reason for refusing\n"
+         "it), its nine entry points and its version. Then the warnings, in file\n"
+         "order: what the library accepts but will not do as the file seems to say\n"
+         "(keys it never reads, sections beyond their count, repeated sections and\n"
+         "keys, numbers that wrap, LAD names that another LAD answers to first).\n"
+         "  --dot   the channel tree for Graphviz instead\n"
+         "  --json  the whole report as JSON instead\n"
+         "Exit status: 0 ready to install; 3 accepted, with warnings; 1 problems\n"
+         "(the library refuses the file, or some channel or driver will not work),\n"
+         "or the output could not be written; 2 a wrong command line.\n",
          CommandeCheck},
         {"exchange", "exchange READER [--app NAME] [--scope lad|pad|channel] HEX...",
          "send messages to a reader of the installed configuration",
          "Opens a session for NAME (default MIRDO) on READER, takes an exclusivity\n"
          "over its LAD (the default), its PAD or its whole channel, sends each\n"
-         "message (hex bytes: 56, 5600FF) and shows each answer in hex and ASCII,\n"
-         "then ends the exclusivity and closes the session, whatever failed.\n"
-         "  --library PATH  the library to load (default: beside mirdo)\n",
+         "message (hex bytes: 56, 5600FF), even after one the reader refused, and\n"
+         "shows each answer in hex and ASCII, then ends the exclusivity and closes\n"
+         "the session, whatever failed. The library reads mirdo.ini and the drivers\n"
+         "from its directory: MIRDO_WINDIR on Linux (else " MIRDO_REPERTOIRE_DEFAUT "), the\n"
+         "Windows directory on Windows.\n"
+         "  --library PATH    the library to load (default: the installed one, found\n"
+         "                    from mirdo's folder: ../lib, then beside mirdo)\n"
+         MIRDO_AIDE_REPERTOIRE
+         "Exit status 1 when a call did not answer CR_OK.\n",
          CommandeExchange},
-        {"version", "version [--library PATH]", "show the library's and the drivers' versions",
+        {"version", "version [--library PATH] [--config-dir DIR]",
+         "show the library's and the drivers' versions",
          "Loads the library and shows what LireVersion hands out: its version and\n"
-         "each identified driver's, with the status of the initialisation it ran.\n"
+         "each identified driver's, with the status of the initialisation it ran on\n"
+         "the configuration of its directory: MIRDO_WINDIR on Linux (else\n"
+         "" MIRDO_REPERTOIRE_DEFAUT "), the Windows directory on Windows.\n"
+         "  --library PATH    the library to load (default: the installed one, found\n"
+         "                    from mirdo's folder: ../lib, then beside mirdo)\n"
+         MIRDO_AIDE_REPERTOIRE
          "Exit status 1 when that status is not CR_OK.\n",
          CommandeVersion},
         {"help", "help [COMMAND]", "show this help, or one command's", "", CommandeAide},
@@ -96,16 +159,13 @@ const SousCommande *ChercherSousCommande(const std::string &nom)
 
 int ExecuterMirdo(const Arguments &arguments, Console &console)
 {
-    if (arguments.empty())
-        return ErreurUsage(console, "no command given", nullptr);
-    if (EstDemandeAide(arguments[0]))
-        return CommandeAide({}, console);
-    const SousCommande *commande = ChercherSousCommande(arguments[0]);
-    if (commande == nullptr)
-        return ErreurUsage(console, "unknown command '" + arguments[0] + "'", nullptr);
-    if (arguments.size() == 2 && EstDemandeAide(arguments[1]))
-        return CommandeAide({arguments[0]}, console);
-    return commande->executer(Arguments(arguments.begin() + 1, arguments.end()), console);
+    const int statut = Distribuer(arguments, console);
+    // Output that never reached its file is a failure, whatever the command
+    // did: a report cut off by a full disk must not read as done.
+    if (console.sortie.flush())
+        return statut;
+    console.erreurs << "mirdo: the output could not be written\n";
+    return statut == SORTIE_SUCCES ? SORTIE_ECHEC : statut;
 }
 
 int ErreurUsage(Console &console, const std::string &message, const SousCommande *commande)
@@ -132,7 +192,10 @@ int CommandeAide(const Arguments &arguments, Console &console)
     }
     console.sortie << "mirdo: looks into a MIRDOW32 store and tries an installation.\n\n";
     EcrireListe(console.sortie);
-    console.sortie << "\nexit status: 0 done, 1 a failure (see each command's help),"
+    console.sortie << "\n  mirdo --version         show the tool's version\n"
+                      "  mirdo COMMAND --help    show one command's help\n"
+                      "\"--\" ends the options: the words after it are arguments.\n"
+                      "\nexit status: 0 done, 1 a failure (see each command's help),"
                       " 2 a wrong command line\n";
     return SORTIE_SUCCES;
 }

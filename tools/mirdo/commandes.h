@@ -16,6 +16,8 @@ constexpr int SORTIE_SUCCES = 0;
 // library that cannot be loaded or a call that did not answer as expected.
 constexpr int SORTIE_ECHEC = 1;
 constexpr int SORTIE_USAGE = 2;  // the command line itself is wrong
+// check: the library accepts the file, but the checker has warnings about it.
+constexpr int SORTIE_AVERTISSEMENTS = 3;
 
 using Arguments = std::vector<std::string>;
 

@@ -144,6 +144,8 @@ ResultatTrace DecoderTrace(const uint8_t *octets, size_t taille)
         if (r.erreur)
             break;
         position += longueur;
+        r.entrees += 1;
+        r.decodes = position;
     }
     return r;
 }

@@ -20,6 +20,8 @@ namespace mirdo::outils {
 struct ResultatTrace {
     Arbres arbres;  // on error, what was rebuilt before the faulty entry
     std::optional<ErreurDecodage> erreur;
+    size_t entrees = 0;  // the entries placed in the trees
+    size_t decodes = 0;  // the bytes they take: where the faulty entry starts
 };
 
 // The two trees held by a whole trace file. An empty file is an empty store.

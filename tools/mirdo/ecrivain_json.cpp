@@ -73,6 +73,12 @@ void EcrivainJson::Texte(std::string_view cle, std::string_view valeur)
     sortie_ += ChaineJson(valeur);
 }
 
+void EcrivainJson::Element(std::string_view valeur)
+{
+    Element();
+    sortie_ += ChaineJson(valeur);
+}
+
 // Before any value inside a container: the comma after the previous one, and
 // the value's own line.
 void EcrivainJson::Element()

@@ -32,6 +32,8 @@ class EcrivainJson {
     void Nombre(std::string_view cle, uint64_t valeur);
     void Booleen(std::string_view cle, bool valeur);
     void Texte(std::string_view cle, std::string_view valeur);
+    // A text as an element of the enclosing array.
+    void Element(std::string_view valeur);
 
   private:
     void Element();

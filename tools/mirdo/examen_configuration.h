@@ -1,9 +1,8 @@
-// A configuration file examined before it is installed: the library's own
-// loader is run on it, and what it built, where it stopped and what the
-// channel start-up and the drivers would meet are gathered for the report.
-//
-// Links the core: the answers are the library's, not a second reading of
-// the file format.
+// A configuration file examined before it is installed: the core's own
+// examination (cycle/examen.h) runs the library's loader, channel start-up
+// and driver loading on it; what they report is gathered here for the text,
+// JSON and Graphviz renderings. The tool holds none of the library's rules:
+// every answer below is the core's.
 #ifndef MIRDO_OUTILS_EXAMEN_CONFIGURATION_H
 #define MIRDO_OUTILS_EXAMEN_CONFIGURATION_H
 
@@ -20,13 +19,15 @@ namespace mirdo::outils {
 struct FauteExaminee {
     std::string section;
     std::string cle;     // empty when the fault is the section's as a whole
-    std::string valeur;  // as the loader read it
+    std::string valeur;  // the text as it stands in the file
+    std::string raison;  // why the library refuses it
     bool cleAbsente = false;
 };
 
 struct CanalExamine {
     Canal canal;                   // as loaded, PADs, LADs and names below
     uint16_t numero = 0;           // the index number the drivers get
+    bool numeroValide = true;      // start-up serves it
     std::string section;           // the Canal section start-up finds; empty when none
     std::string caracteristiques;  // what start-up stores (30 characters at most)
     bool caracteristiquesCoupees = false;
@@ -47,24 +48,34 @@ struct PiloteExamine {
     std::string nomLib;
     std::string chemin;
     EtatPilote etat = EtatPilote::SansNomLib;
+    std::string raisonSysteme;  // the system's own words, for Refuse
     std::vector<std::string> manquants;
     bool identifie = false;  // ProIdentify was exported and called
     uint16_t statutIdentification = 0;
     std::string version;  // bytes 102 to 105 of the identification area
 };
 
+struct AvertissementExamine {
+    std::string genre;  // a short name, for JSON: "unknown-key", "section-beyond-count"...
+    uint32_t ligne = 0;
+    std::string section;
+    std::string cle;  // empty for a section as a whole
+    std::string valeur;
+    std::string message;
+};
+
 struct Examen {
     std::string chemin;      // the file, as a full path
-    std::string repertoire;  // its directory, ending with the separator
     std::string illisible;   // why the file cannot be read; empty when it can
     uint16_t statut = 0;     // what the initialisation would latch from the load
     std::optional<FauteExaminee> faute;
     std::vector<CanalExamine> canaux;  // in the library's order
     std::vector<PiloteExamine> pilotes;
+    std::vector<AvertissementExamine> avertissements;  // in file order
 };
 
-// Runs the loader on the file and examines the result. The core's state is
-// put back afterwards, tree freed.
+// Runs the core's examination on the file. The core's state is put back
+// afterwards, tree freed.
 Examen ExaminerConfiguration(const std::string &chemin);
 
 // mirdo.ini in the Windows directory, as the library finds it; empty when
@@ -74,9 +85,6 @@ std::string ConfigurationInstallee();
 // The names of a LAD, its own first, then its aliases by number (the
 // library keeps the highest alias first and the own name last).
 std::vector<Nom> NomsEnOrdre(const LAD &lad);
-
-// The nine entry points of a driver, in the order the library binds them.
-const std::vector<std::string> &PointsEntreePilote();
 
 }  // namespace mirdo::outils
 

@@ -10,8 +10,6 @@
 namespace mirdo::outils {
 namespace {
 
-constexpr uint16_t NUMERO_INDEX_MAX = 63;
-
 std::string Cite(const std::string &texte)
 {
     return "\"" + EchapperTexte(texte) + "\"";
@@ -27,9 +25,11 @@ std::string LieuFaute(const FauteExaminee &f)
 {
     std::string lieu = "[" + EchapperTexte(f.section) + "]";
     if (f.cle.empty())
-        return lieu;
+        return f.raison.empty() ? lieu : lieu + ": " + f.raison;
     lieu += " " + EchapperTexte(f.cle);
-    return lieu + (f.cleAbsente ? " (no such key)" : " = " + Cite(f.valeur));
+    if (f.cleAbsente)
+        return lieu + " (no such key)";
+    return lieu + " = " + Cite(f.valeur) + (f.raison.empty() ? "" : ": " + f.raison);
 }
 
 std::string NomCanal(const Canal &c)
@@ -53,7 +53,8 @@ std::string ProblemePilote(const PiloteExamine &p)
     case EtatPilote::Nom16Bits:
         return protocole + fichier + " holds w16 or W16: taken for a 16-bit driver, never loaded";
     case EtatPilote::Refuse:
-        return protocole + fichier + ": the system refuses to load it";
+        return protocole + fichier + ": the system refuses to load it" +
+               (p.raisonSysteme.empty() ? std::string() : ": " + p.raisonSysteme);
     case EtatPilote::Incomplet: {
         std::string liste;
         for (const std::string &m : p.manquants)
@@ -145,10 +146,37 @@ void EcrirePilotes(std::ostringstream &s, const Examen &e)
         EcrirePilote(s, p);
 }
 
-void EcrireBilan(std::ostringstream &s, const std::vector<std::string> &problemes)
+std::string LigneAvertissement(const AvertissementExamine &a)
+{
+    std::string lieu = "line " + std::to_string(a.ligne) + "  [" + EchapperTexte(a.section) + "]";
+    if (!a.cle.empty())
+        lieu += " " + EchapperTexte(a.cle) + " = " + Cite(a.valeur);
+    return lieu + ": " + a.message;
+}
+
+void EcrireAvertissements(std::ostringstream &s, const Examen &e)
+{
+    if (e.avertissements.empty())
+        return;
+    s << "\nWarnings, in file order\n";
+    for (const AvertissementExamine &a : e.avertissements)
+        s << "  " << LigneAvertissement(a) << '\n';
+}
+
+std::string Pluriel(size_t n, const char *mot)
+{
+    return std::to_string(n) + " " + mot + (n == 1 ? "" : "s");
+}
+
+void EcrireBilan(std::ostringstream &s, const std::vector<std::string> &problemes,
+                 size_t avertissements)
 {
     if (problemes.empty()) {
-        s << "\nResult: no problem, ready to install\n";
+        if (avertissements == 0)
+            s << "\nResult: no problem, ready to install\n";
+        else
+            s << "\nResult: no problem, " << Pluriel(avertissements, "warning")
+              << ": the library accepts the file, but not as it seems to read\n";
         return;
     }
     s << "\nProblems\n";
@@ -166,7 +194,7 @@ std::vector<std::string> Problemes(const Examen &e)
     if (e.statut != CR_OK)
         problemes.push_back(ProblemeChargement(e));
     for (const CanalExamine &c : e.canaux)
-        if (c.numero < 1 || c.numero > NUMERO_INDEX_MAX)
+        if (!c.numeroValide)
             problemes.push_back(
                 NomCanal(c.canal) + ": index number " + std::to_string(c.numero) +
                 " is outside 1 to 63, so start-up puts the channel out of service: " +
@@ -185,8 +213,16 @@ std::string RendreExamen(const Examen &e)
         EcrireCanaux(s, e);
         EcrirePilotes(s, e);
     }
-    EcrireBilan(s, Problemes(e));
+    EcrireAvertissements(s, e);
+    EcrireBilan(s, Problemes(e), e.avertissements.size());
     return s.str();
+}
+
+Verdict VerdictExamen(const Examen &e)
+{
+    if (!Problemes(e).empty())
+        return Verdict::Refuse;
+    return e.avertissements.empty() ? Verdict::Propre : Verdict::Avertissements;
 }
 
 }  // namespace mirdo::outils

@@ -1,6 +1,8 @@
 // Driver libraries of the POSIX build.
 #include <dlfcn.h>
 
+#include <cstring>
+
 #include "platform/posix/posix.h"
 
 namespace mirdo::posix {
@@ -11,6 +13,22 @@ void *ChargerBibliotheque(const char *chemin)
     // Windows refuses it, instead of failing in the middle of a call.
     // RTLD_LOCAL: drivers export the same names and must not see each other.
     return dlopen(chemin, RTLD_NOW | RTLD_LOCAL);
+}
+
+uint32_t DerniereErreurChargement(char *tampon, uint32_t taille)
+{
+    if (tampon == nullptr || taille == 0)
+        return 0;
+    // dlerror answers the thread's last dl* failure once, then null.
+    const char *raison = dlerror();
+    if (raison == nullptr)
+        raison = "";
+    size_t longueur = std::strlen(raison);
+    if (longueur >= taille)
+        longueur = taille - 1;
+    std::memcpy(tampon, raison, longueur);
+    tampon[longueur] = '\0';
+    return static_cast<uint32_t>(longueur);
 }
 
 void *AdresseSymbole(void *bibliotheque, const char *nom)

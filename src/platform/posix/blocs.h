@@ -25,6 +25,10 @@ public:
     // Gives the table's own memory back when no block is left.
     void Vider();
 
+    // fork: the lock held across it, so that the child inherits it free.
+    void Preparer() { verrou_.lock(); }
+    void ApresFork() { verrou_.unlock(); }
+
 private:
     struct Emplacement {
         void *adresse = nullptr;  // null: the slot is free

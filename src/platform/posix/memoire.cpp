@@ -5,6 +5,7 @@
 // slot reused is not taken for the new block (until 4096 reuses of the same
 // slot). The lookup is an index: O(1).
 #include <cstdlib>
+#include <new>
 
 #include "platform/posix/blocs.h"
 
@@ -45,7 +46,7 @@ PoigneeBloc TableBlocs::Allouer(uint32_t drapeaux, uint32_t taille)
 }
 
 // Answers the number of a free slot, adding one when none is free; a number
-// past MASQUE_NUMERO when the table is full.
+// past MASQUE_NUMERO when the table is full or cannot grow.
 uint32_t TableBlocs::PrendreEmplacement()
 {
     if (premierLibre_ != 0) {
@@ -54,8 +55,15 @@ uint32_t TableBlocs::PrendreEmplacement()
         return numero;
     }
     const uint32_t numero = static_cast<uint32_t>(emplacements_.size());
-    if (numero <= MASQUE_NUMERO)
+    if (numero > MASQUE_NUMERO)
+        return numero;
+    // The table grows by the vector: a growth that finds no memory is a
+    // full table, never an exception out of the platform.
+    try {
         emplacements_.emplace_back();
+    } catch (const std::bad_alloc &) {
+        return MASQUE_NUMERO + 1;
+    }
     return numero;
 }
 

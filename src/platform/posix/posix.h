@@ -4,6 +4,7 @@
 #ifndef MIRDO_PLATFORM_POSIX_POSIX_H
 #define MIRDO_PLATFORM_POSIX_POSIX_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -14,8 +15,9 @@ namespace mirdo::posix {
 // repertoire.cpp: MIRDO_WINDIR, else the directory chosen at build time.
 uint32_t RepertoireWindows(char *tampon, uint32_t taille);
 
-// bibliotheque.cpp: dlopen, dlsym, dlclose.
+// bibliotheque.cpp: dlopen, dlsym, dlclose, dlerror.
 void *ChargerBibliotheque(const char *chemin);
+uint32_t DerniereErreurChargement(char *tampon, uint32_t taille);
 void *AdresseSymbole(void *bibliotheque, const char *nom);
 void LibererBibliotheque(void *bibliotheque);
 
@@ -23,15 +25,21 @@ void LibererBibliotheque(void *bibliotheque);
 bool EstNonInscriptible(const void *adresse, size_t taille);
 bool ZonesNonInscriptibles(const ZoneMemoire *zones, size_t nombre);
 
+// fichier_ordinaire.cpp, remplacement.cpp: files looked at and written.
+bool EstFichierOrdinaire(const char *chemin);
+bool RemplacerFichier(const char *chemin, const void *octets, size_t taille, IdentiteFichier &identite);
+bool SupprimerFichierEcrit(const char *chemin, const IdentiteFichier &identite);
+
+// sortie.cpp: a handler of this module run first at process exit.
+bool InscrireSortie(RappelSortie rappel);
+
 // fil.cpp: the calling thread.
 uint32_t IdentifiantFil();
 void Dormir(uint32_t ms);
 
-// systeme.cpp: releases what the layer holds for itself (cached profiles,
-// timers still running, the block table once empty). Called by the unload
-// function after the detach, so that an unloaded library leaves nothing
-// behind; the layer stays usable afterwards.
-void LibererRessources();
+// attente.cpp: the wake-up of waiters on a word, a futex.
+void AttendreChangement(const std::atomic<uint32_t> &mot, uint32_t attendu, uint32_t delaiMs);
+void ReveillerAttente(const std::atomic<uint32_t> &mot);
 
 }  // namespace mirdo::posix
 

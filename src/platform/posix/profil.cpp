@@ -128,6 +128,8 @@ LecteurProfil::Version LecteurProfil::VersionDe(const struct stat &etat)
 // The parsed file, from the cache when its version has not changed.
 std::shared_ptr<const FichierProfil> LecteurProfil::Fichier(const char *chemin, bool &absent)
 {
+    if (std::shared_ptr<const FichierProfil> fige = FichierFige(chemin))
+        return fige;
     struct stat etat;
     if (stat(chemin, &etat) != 0) {
         absent = errno == ENOENT && RepertoireExiste(chemin);
@@ -148,17 +150,35 @@ std::shared_ptr<const FichierProfil> LecteurProfil::Fichier(const char *chemin, 
     return entree.fichier;
 }
 
+std::shared_ptr<const FichierProfil> LecteurProfil::FichierFige(const char *chemin)
+{
+    std::lock_guard<std::mutex> garde(verrou_);
+    if (!fige_)
+        return nullptr;
+    const auto it = cache_.find(chemin);
+    return it != cache_.end() ? it->second.fichier : nullptr;
+}
+
+void LecteurProfil::Figer(bool fige)
+{
+    std::lock_guard<std::mutex> garde(verrou_);
+    fige_ = fige;
+}
+
 // Reads and parses the file, outside the lock. The version kept is the one
 // of the file actually read, so that a change between the stat and the
 // open is seen by the next read.
 bool LecteurProfil::Charger(const char *chemin, Entree &entree)
 {
-    const int descripteur = open(chemin, O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK and the type of the file opened: a file swapped for a FIFO
+    // after the stat must not hold the reader.
+    const int descripteur = open(chemin, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descripteur < 0)
         return false;
     struct stat etat;
     std::string contenu;
-    const bool lu = fstat(descripteur, &etat) == 0 && LireTout(descripteur, contenu);
+    const bool lu = fstat(descripteur, &etat) == 0 && S_ISREG(etat.st_mode) &&
+                    LireTout(descripteur, contenu);
     close(descripteur);
     if (!lu)
         return false;

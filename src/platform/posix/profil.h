@@ -57,6 +57,8 @@ public:
 
     // Forgets the cached files.
     void Vider();
+    // While frozen, a file already read is not looked at again.
+    void Figer(bool fige);
 
 private:
     // What tells one version of a file from another.
@@ -77,10 +79,13 @@ private:
     // The parsed file; null when it cannot be read, with `absent` set when
     // that is because it does not exist in an existing directory.
     std::shared_ptr<const FichierProfil> Fichier(const char *chemin, bool &absent);
+    // The file as first read while frozen; null when not frozen or not read.
+    std::shared_ptr<const FichierProfil> FichierFige(const char *chemin);
     static bool Charger(const char *chemin, Entree &entree);
     void Retenir(const char *chemin, const Entree &entree);
 
     std::mutex verrou_;
+    bool fige_ = false;
     std::unordered_map<std::string, Entree> cache_;
 };
 

@@ -10,6 +10,22 @@
 // PAGES_PAR_APPEL pages, with no file read (parsing /proc/self/maps costs
 // some 80 µs) and no signal handler. As with Windows' own probe, a thread
 // writing that very byte at that very instant may see its write undone.
+//
+// Before any system call, an area lying wholly in the calling thread's own
+// stack, between the probe's frame and the stack's top, is known writable:
+// that part of the stack holds the frames of the calls now running, the
+// caller's among them, and a thread's stack is mapped for reading and
+// writing (its guard page lies below its lowest address, not above the
+// running frames). The bounds are asked once per thread; the probe's frame
+// must itself lie inside them, so a caller running on a stack of its own
+// making (a coroutine) takes the system call. A forked child's one thread is
+// a copy of the forking thread, on the same stack at the same addresses, so
+// the bounds it inherits stay true. Most exchanges pass areas of the
+// caller's stack: for them the probe costs a few comparisons.
+//
+// The copies stop at the first page that fails: a huge length from a valid
+// start is refused at the first unwritable page, and no page past it is
+// touched.
 #include <pthread.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -27,6 +43,45 @@ namespace {
 // 64 one-byte copies fit in 1 KiB of stack and cover 256 KiB, more than any
 // area an exchange passes; larger areas take one call per 256 KiB.
 constexpr size_t PAGES_PAR_APPEL = 64;
+
+struct BornesPile {
+    uintptr_t bas = 0;
+    uintptr_t haut = 0;
+    bool lues = false;
+};
+
+// In the static TLS block (24 bytes of glibc's reserve for libraries loaded
+// later): the library is loaded with dlopen, and a dynamic block would stay
+// named in each thread's table of blocks after dlclose, where LeakSanitizer's
+// scan at exit reads it.
+__attribute__((tls_model("initial-exec"))) thread_local BornesPile bornesPile;
+
+const BornesPile &PileDuFil()
+{
+    BornesPile &b = bornesPile;
+    if (b.lues)
+        return b;
+    b.lues = true;
+    pthread_attr_t attributs;
+    if (pthread_getattr_np(pthread_self(), &attributs) != 0)
+        return b;
+    void *adresse = nullptr;
+    size_t taille = 0;
+    if (pthread_attr_getstack(&attributs, &adresse, &taille) == 0) {
+        b.bas = reinterpret_cast<uintptr_t>(adresse);
+        b.haut = b.bas + taille;
+    }
+    pthread_attr_destroy(&attributs);
+    return b;
+}
+
+// True when [debut, fin] lies in the running part of this thread's stack.
+__attribute__((noinline)) bool DansLesCadresEnCours(uintptr_t debut, uintptr_t fin)
+{
+    const BornesPile &pile = PileDuFil();
+    const uintptr_t ici = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    return pile.bas <= ici && ici < pile.haut && ici <= debut && fin < pile.haut;
+}
 
 uintptr_t TaillePage()
 {
@@ -110,6 +165,8 @@ bool AjouterZone(Lot &lot, const ZoneMemoire &zone)
     const uintptr_t fin = debut + (zone.taille - 1);
     if (fin < debut)
         return false;
+    if (DansLesCadresEnCours(debut, fin))
+        return true;
     // One byte per page is enough: protection is per page.
     const uintptr_t page = TaillePage();
     uintptr_t octet = debut;

@@ -4,6 +4,7 @@
 // its stop flag, so that Arreter returns at once instead of after the
 // current second.
 #include <chrono>
+#include <new>
 #include <system_error>
 
 #include "platform/posix/timer.h"
@@ -36,22 +37,36 @@ void Minuteries::Terminer(Minuterie &m)
     m.fil.join();
 }
 
+// Every allocation (the timer's record, its place in the table, the
+// thread's own state) may fail: the answer is then 0, nothing left behind,
+// never an exception out of the platform.
 uint32_t Minuteries::Demarrer(RappelTimer rappel)
 {
     if (rappel == nullptr)
         return 0;
-    auto m = std::make_unique<Minuterie>();
+    std::unique_ptr<Minuterie> m(new (std::nothrow) Minuterie());
+    if (m == nullptr)
+        return 0;
     try {
         m->fil = std::thread(Battre, std::ref(*m), rappel);
-    } catch (const std::system_error &) {
+    } catch (...) {
         return 0;  // no thread to be had
     }
-    std::lock_guard<std::mutex> garde(verrou_);
-    uint32_t id = prochain_++;
-    if (id == 0)
-        id = prochain_++;  // 0 is the failure answer
-    actives_.emplace(id, std::move(m));
-    return id;
+    try {
+        std::lock_guard<std::mutex> garde(verrou_);
+        // Room first: the insertion then cannot rehash, and a failure to
+        // allocate its node comes before the record is moved into it.
+        actives_.reserve(actives_.size() + 1);
+        uint32_t id = prochain_++;
+        if (id == 0)
+            id = prochain_++;  // 0 is the failure answer
+        actives_.emplace(id, std::move(m));
+        return id;
+    } catch (...) {
+        // No room in the table: the thread started is stopped again.
+        Terminer(*m);  // still held by m: nothing was moved
+        return 0;
+    }
 }
 
 bool Minuteries::Arreter(uint32_t id)
@@ -80,6 +95,31 @@ void Minuteries::Vider()
     }
     for (auto &[id, m] : restantes)
         Terminer(*m);
+}
+
+}  // namespace mirdo::posix
+
+namespace mirdo::posix {
+
+void Minuteries::Preparer()
+{
+    verrou_.lock();
+}
+
+void Minuteries::ApresForkParent()
+{
+    verrou_.unlock();
+}
+
+// Each timer's record is left as it is, never destroyed: its thread object
+// names a thread of the parent, and its lock and condition variable may
+// have been in use there. The child's stop of such a timer answers false.
+void Minuteries::ApresForkEnfant()
+{
+    for (auto &[id, m] : actives_)
+        (void)m.release();
+    actives_.clear();
+    verrou_.unlock();
 }
 
 }  // namespace mirdo::posix

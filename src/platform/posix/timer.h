@@ -26,6 +26,14 @@ public:
     // Stops and joins the timers still running.
     void Vider();
 
+    // fork: the table's lock is held across the fork (Preparer, then
+    // ApresForkParent in the parent), so that the child inherits it free;
+    // the child forgets every timer (ApresForkEnfant): their threads were
+    // not copied into it, and joining them would wait for ever.
+    void Preparer();
+    void ApresForkParent();
+    void ApresForkEnfant();
+
 private:
     struct Minuterie {
         std::mutex verrou;

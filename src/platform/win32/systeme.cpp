@@ -31,6 +31,11 @@ public:
         return GetPrivateProfileIntA(section, cle, defaut, fichier);
     }
 
+    // The system's profile functions keep nothing between reads.
+    void OuvrirLectureProfils() override {}
+    void FermerLectureProfils() override {}
+    uint32_t LecturesProfilEchouees() override { return 0; }
+
     void *Allouer(size_t taille) override { return win32::Allouer(taille); }
     void Liberer(void *bloc) override { win32::Liberer(bloc); }
 
@@ -54,8 +59,21 @@ public:
     {
         win32::LibererBibliotheque(bibliotheque);
     }
+    uint32_t DerniereErreurChargement(char *tampon, uint32_t taille) override
+    {
+        return win32::DerniereErreurChargement(tampon, taille);
+    }
 
     void Dormir(uint32_t ms) override { Sleep(ms); }
+    void AttendreChangement(const std::atomic<uint32_t> &mot, uint32_t attendu,
+                            uint32_t delaiMs) override
+    {
+        win32::AttendreChangement(mot, attendu, delaiMs);
+    }
+    void ReveillerAttente(const std::atomic<uint32_t> &mot) override
+    {
+        win32::ReveillerAttente(mot);
+    }
     bool EstNonInscriptible(const void *adresse, size_t taille) override
     {
         return win32::EstNonInscriptible(adresse, taille);
@@ -69,6 +87,25 @@ public:
     bool ArreterTimer(uint32_t id) override { return win32::ArreterTimer(id); }
 
     uint32_t IdentifiantFil() override { return GetCurrentThreadId(); }
+
+    bool EstFichierOrdinaire(const char *chemin) override
+    {
+        return win32::EstFichierOrdinaire(chemin);
+    }
+    bool RemplacerFichier(const char *chemin, const void *octets, size_t taille,
+                          IdentiteFichier &identite) override
+    {
+        return win32::RemplacerFichier(chemin, octets, taille, identite);
+    }
+    bool SupprimerFichierEcrit(const char *chemin, const IdentiteFichier &identite) override
+    {
+        return win32::SupprimerFichierEcrit(chemin, identite);
+    }
+    // At ExitProcess the system detaches the drivers (loaded after this
+    // DLL) before this DLL, and nothing of ours can run before them: the
+    // unload runs from DllMain's detach, and docs/pilotes.md says what a
+    // driver may still rely on then.
+    bool InscrireSortie(RappelSortie) override { return false; }
 };
 
 // Never destroyed by the C++ runtime, so that whatever order the process
@@ -87,5 +124,8 @@ Plateforme &PlateformeSysteme()
     static Immortelle instance;
     return instance.plateforme;
 }
+
+// The Win32 layer holds nothing the system does not release with the process.
+void LibererRessourcesSysteme() {}
 
 }  // namespace mirdo

@@ -1,0 +1,29 @@
+# The installed layout, shared by the installation rules and the tool: the
+# tool finds the library, the simulated driver and the example configuration
+# from its own folder, through the relative paths set here
+# (tools/mirdo/emplacements.h), so an installed copy works under any prefix.
+include(GNUInstallDirs)
+
+set(MIRDO_INSTALL_PILOTES ${CMAKE_INSTALL_LIBDIR}/mirdo/pilotes)
+set(MIRDO_INSTALL_CMAKE ${CMAKE_INSTALL_LIBDIR}/cmake/mirdo)
+set(MIRDO_INSTALL_EXEMPLES ${CMAKE_INSTALL_DOCDIR}/examples)
+if(WIN32)
+  # A DLL goes with the programs: Windows finds it beside them.
+  set(MIRDO_INSTALL_BIBLIOTHEQUE ${CMAKE_INSTALL_BINDIR})
+else()
+  set(MIRDO_INSTALL_BIBLIOTHEQUE ${CMAKE_INSTALL_LIBDIR})
+endif()
+
+# The folder `dossier` (relative to the prefix, or absolute) seen from the
+# programs' folder, "/"-separated; empty for the programs' folder itself.
+function(mirdo_depuis_bin variable dossier)
+  set(complet ${dossier})
+  if(NOT IS_ABSOLUTE ${complet})
+    set(complet ${CMAKE_INSTALL_PREFIX}/${dossier})
+  endif()
+  file(RELATIVE_PATH relatif ${CMAKE_INSTALL_FULL_BINDIR} ${complet})
+  set(${variable} "${relatif}" PARENT_SCOPE)
+endfunction()
+mirdo_depuis_bin(MIRDO_VERS_BIBLIOTHEQUE ${MIRDO_INSTALL_BIBLIOTHEQUE})
+mirdo_depuis_bin(MIRDO_VERS_PILOTES ${MIRDO_INSTALL_PILOTES})
+mirdo_depuis_bin(MIRDO_VERS_EXEMPLES ${MIRDO_INSTALL_EXEMPLES})

@@ -1,0 +1,49 @@
+// How a message and its answer are delimited on a line: by a terminating
+// byte, by a length in front, or by the line staying quiet.
+#ifndef PILOTE_COMMUN_CADRAGE_H
+#define PILOTE_COMMUN_CADRAGE_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "echeance.h"
+#include "faute.h"
+#include "ligne.h"
+
+namespace pilote_reel {
+
+enum class Delimitation : uint8_t { Silence, Terminateur, Longueur };
+
+struct Cadrage {
+    Delimitation delimitation = Delimitation::Silence;
+    uint8_t terminateur = 0;      // FIN=hh
+    uint8_t octetsLongueur = 0;   // LG=1 or LG=2
+    uint32_t silenceMs = 20;      // Q=ms
+    uint32_t delaiMs = 1000;      // T=ms
+};
+
+// The bytes sent before the message: the address byte when `adresse`, then
+// the length for LG=; answers their count (at most 3), or 0 with
+// Faute::MessageTropLong when the length does not fit.
+Faute Entete(const Cadrage &cadrage, bool adresse, uint8_t pad, uint32_t lgMessage,
+             uint8_t entete[3], size_t *taille);
+
+struct Reception {
+    uint32_t longueur = 0;    // the answer's length, in the area or not
+    bool finDeLigne = false;  // the reader closed the line after its answer (silence framing)
+    bool entamee = false;     // at least one byte of the answer arrived
+};
+
+// Reads one answer into `zone` (at most `capacite` bytes). An answer larger
+// than the area is read to its end, its excess dropped, its full length
+// given, and Faute::ReponseTropGrande answered.
+Faute RecevoirReponse(Poignee ligne, const Cadrage &cadrage, const Echeance &echeance,
+                      uint8_t *zone, uint32_t capacite, Reception *reception);
+
+// Drops what arrived since the last answer (a late answer after a timeout
+// never passes for the next one); Faute::Coupure when the other end closed.
+Faute Purger(Poignee ligne);
+
+}  // namespace pilote_reel
+
+#endif

@@ -1,0 +1,274 @@
+#include "canaux.h"
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <type_traits>
+
+#include "cadrage.h"
+#include "caracteristiques.h"
+#include "echeance.h"
+#include "ligne.h"
+#include "verrou.h"
+
+namespace pilote_reel {
+namespace {
+
+// Room for this many channels and lines over the driver's life; a slot is
+// never given back, so that no exchange can meet its line reused.
+constexpr size_t CANAUX_MAX = 255;
+constexpr size_t LIGNES_MAX = 1024;
+constexpr size_t NOMBRE_CLES = 0x10000;
+// A message and its header up to this size leave in one write.
+constexpr size_t ENVOI_GROUPE = 1024;
+
+struct Ligne {
+    Verrou verrou;
+    Poignee poignee;
+    bool ouverte;
+    uint32_t generation;  // of the settings the line was opened with
+};
+
+struct Canal {
+    Reglages reglages;  // under the table's lock
+    bool connecte;
+    // Changes at each ProConnect and ProDisconnect: a line opened under
+    // other settings is closed before its next use.
+    std::atomic<uint32_t> generation;
+    uint16_t lignes[LIGNES_PAR_CANAL];  // 1 + the line's slot; 0 before its first use
+};
+
+struct Table {
+    Verrou verrou;
+    uint8_t places[NOMBRE_CLES];  // 1 + the channel's slot; 0 never connected
+    size_t nbCanaux;
+    Canal canaux[CANAUX_MAX];
+    size_t nbLignes;
+    Ligne lignes[LIGNES_MAX];
+};
+
+// Plain static storage with nothing to destroy: it stays valid after the
+// static destructors have run, and nothing is left behind when the driver
+// is unloaded.
+Table table;
+static_assert(std::is_trivially_destructible<Table>::value, "no destructor may run at exit");
+
+uint16_t Cle(uint32_t typeCanal, uint32_t numIndex)
+{
+    return static_cast<uint16_t>(((typeCanal & 0xFF) << 8) | (numIndex & 0xFF));
+}
+
+Canal *Trouver(uint16_t cle)
+{
+    uint8_t place = table.places[cle];
+    return place == 0 ? nullptr : &table.canaux[place - 1];
+}
+
+void Fermer(Ligne &ligne)
+{
+    if (ligne.ouverte)
+        FermerLigne(ligne.poignee);
+    ligne.ouverte = false;
+}
+
+// What an exchange takes from the table, under its lock.
+struct Prise {
+    Canal *canal = nullptr;
+    Ligne *ligne = nullptr;
+    Reglages reglages;
+    uint32_t generation = 0;
+};
+
+Faute Prendre(uint16_t cle, size_t indice, Prise *prise)
+{
+    std::lock_guard<Verrou> garde(table.verrou);
+    Canal *canal = Trouver(cle);
+    if (canal == nullptr || !canal->connecte)
+        return Faute::NonConnecte;
+    if (canal->lignes[indice] == 0) {
+        if (table.nbLignes == LIGNES_MAX)
+            return Faute::Memoire;
+        canal->lignes[indice] = static_cast<uint16_t>(++table.nbLignes);
+    }
+    prise->canal = canal;
+    prise->ligne = &table.lignes[canal->lignes[indice] - 1];
+    prise->reglages = canal->reglages;
+    prise->generation = canal->generation.load();
+    return Faute::Aucune;
+}
+
+Faute Envoyer(Poignee ligne, const uint8_t *entete, size_t taille, const void *message,
+              uint32_t lgMessage, const Echeance &echeance)
+{
+    const uint8_t *octets = static_cast<const uint8_t *>(message);
+    if (taille == 0)
+        return EcrireLigne(ligne, octets, lgMessage, echeance.Restant());
+    if (taille + lgMessage <= ENVOI_GROUPE) {
+        uint8_t groupe[ENVOI_GROUPE];
+        std::memcpy(groupe, entete, taille);
+        if (lgMessage > 0)
+            std::memcpy(groupe + taille, octets, lgMessage);
+        return EcrireLigne(ligne, groupe, taille + lgMessage, echeance.Restant());
+    }
+    Faute f = EcrireLigne(ligne, entete, taille, echeance.Restant());
+    return f != Faute::Aucune ? f : EcrireLigne(ligne, octets, lgMessage, echeance.Restant());
+}
+
+Faute Ouvrir(Ligne &ligne, const Reglages &r, uint8_t pad, const Echeance &echeance)
+{
+    Faute f = OuvrirLigne(r.destination, pad, echeance.Restant(), &ligne.poignee);
+    ligne.ouverte = f == Faute::Aucune;
+    return f;
+}
+
+Faute EchangerSurLigne(Ligne &ligne, const Reglages &r, uint8_t pad, const void *message,
+                       uint32_t lgMessage, uint8_t *zone, uint32_t capacite, uint32_t *lgReponse,
+                       const Echeance &echeance)
+{
+    // A message its length cannot carry opens nothing.
+    uint8_t entete[3];
+    size_t taille = 0;
+    Faute f = Entete(r.cadrage, AvecAdresse(r.destination), pad, lgMessage, entete, &taille);
+    if (f != Faute::Aucune)
+        return f;
+    // A reader server that closed the connection since the last answer (one
+    // connection per exchange) is simply reached again.
+    if (ligne.ouverte && Purger(ligne.poignee) != Faute::Aucune)
+        Fermer(ligne);
+    for (int essai = 0;; ++essai) {
+        const bool reprise = ligne.ouverte;
+        f = reprise ? Faute::Aucune : Ouvrir(ligne, r, pad, echeance);
+        if (f != Faute::Aucune)
+            return f;
+        Reception reception;
+        f = Envoyer(ligne.poignee, entete, taille, message, lgMessage, echeance);
+        if (f == Faute::Aucune)
+            f = RecevoirReponse(ligne.poignee, r.cadrage, echeance, zone, capacite, &reception);
+        // A kept connection that the server closed just as this message
+        // left: nothing of it was read there, it goes once more on a new one.
+        if (f == Faute::Coupure && !reception.entamee && reprise && essai == 0) {
+            Fermer(ligne);
+            continue;
+        }
+        if (reception.finDeLigne)
+            Fermer(ligne);
+        *lgReponse = reception.longueur;
+        return f;
+    }
+}
+
+Faute EchangerSousGarde(uint32_t typeCanal, uint32_t numIndex, uint32_t numPAD,
+                        uint32_t parametre, const void *message, uint32_t lgMessage,
+                        void *reponse, uint32_t *lgReponse)
+{
+    const uint32_t capacite = *lgReponse;
+    *lgReponse = 0;
+    const uint8_t pad = static_cast<uint8_t>(numPAD & 0xFF);
+    Prise prise;
+    Faute f = Prendre(Cle(typeCanal, numIndex), LIGNES_PAR_CANAL > 1 ? pad : 0, &prise);
+    if (f != Faute::Aucune)
+        return f;
+    const uint32_t delai = (parametre & 0xFFFF) != 0 ? (parametre & 0xFFFF) : prise.reglages.cadrage.delaiMs;
+    Ligne &ligne = *prise.ligne;
+    std::lock_guard<Verrou> garde(ligne.verrou);
+    // The time runs from the exchange's turn on its line: waiting behind
+    // another exchange does not use it up.
+    const Echeance echeance(delai);
+    if (ligne.generation != prise.generation)
+        Fermer(ligne);
+    ligne.generation = prise.generation;
+    f = EchangerSurLigne(ligne, prise.reglages, pad, message, lgMessage,
+                         static_cast<uint8_t *>(reponse), capacite, lgReponse, echeance);
+    if (FermeLaLigne(f) || prise.canal->generation.load() != prise.generation)
+        Fermer(ligne);
+    if (f != Faute::Aucune && f != Faute::ReponseTropGrande)
+        *lgReponse = 0;
+    return f;
+}
+
+// Closes the lines no exchange holds; a line in use is closed by its
+// exchange when it ends, as the generation has changed.
+void FermerLibres(Canal *canal)
+{
+    for (uint16_t place : canal->lignes) {
+        if (place == 0)
+            continue;
+        Ligne &ligne = table.lignes[place - 1];
+        if (!ligne.verrou.try_lock())
+            continue;
+        Fermer(ligne);
+        ligne.verrou.unlock();
+    }
+}
+
+void DeconnecterCanal(Canal *canal)
+{
+    canal->connecte = false;
+    canal->generation.fetch_add(1);
+    FermerLibres(canal);
+}
+
+}  // namespace
+
+Faute Connecter(uint32_t typeCanal, uint32_t numIndex, const char *caracteristiques)
+{
+    try {
+        Reglages reglages;
+        if (!LireCaracteristiques(caracteristiques, &reglages))
+            return Faute::Caracteristiques;
+        const uint16_t cle = Cle(typeCanal, numIndex);
+        std::lock_guard<Verrou> garde(table.verrou);
+        if (table.places[cle] == 0) {
+            if (table.nbCanaux == CANAUX_MAX)
+                return Faute::Memoire;
+            table.places[cle] = static_cast<uint8_t>(++table.nbCanaux);
+        }
+        Canal *canal = Trouver(cle);
+        canal->reglages = reglages;
+        canal->connecte = true;
+        canal->generation.fetch_add(1);
+        FermerLibres(canal);
+        return Faute::Aucune;
+    } catch (...) {
+        return Faute::Memoire;
+    }
+}
+
+void Deconnecter(uint32_t typeCanal, uint32_t numIndex)
+{
+    try {
+        std::lock_guard<Verrou> garde(table.verrou);
+        if (Canal *canal = Trouver(Cle(typeCanal, numIndex)))
+            DeconnecterCanal(canal);
+    } catch (...) {
+        // The lock could not be taken: nothing better to do at shutdown.
+    }
+}
+
+void ToutDeconnecter()
+{
+    try {
+        std::lock_guard<Verrou> garde(table.verrou);
+        for (size_t i = 0; i < table.nbCanaux; ++i)
+            DeconnecterCanal(&table.canaux[i]);
+    } catch (...) {
+    }
+}
+
+Faute Echanger(uint32_t typeCanal, uint32_t numIndex, uint32_t numPAD, uint32_t parametre,
+               const void *message, uint32_t lgMessage, void *reponse, uint32_t *lgReponse)
+{
+    // The library always gives the size's address; without it nothing can
+    // be answered.
+    if (lgReponse == nullptr)
+        return Faute::ReponseTropGrande;
+    try {
+        return EchangerSousGarde(typeCanal, numIndex, numPAD, parametre, message, lgMessage,
+                                 reponse, lgReponse);
+    } catch (...) {
+        *lgReponse = 0;
+        return Faute::Memoire;
+    }
+}
+
+}  // namespace pilote_reel

@@ -1,0 +1,27 @@
+// The channels a real-reader driver has connected and their lines, shared by
+// every thread that calls the driver. One lock per line: exchanges on one
+// line take turns, exchanges on different lines run side by side.
+//
+// The library may call ProDisconnect and ProTermin after the driver's own
+// static destructors have run (at process exit): the table is plain static
+// storage with no destructor, and is never freed.
+#ifndef PILOTE_COMMUN_CANAUX_H
+#define PILOTE_COMMUN_CANAUX_H
+
+#include <cstdint>
+
+#include "faute.h"
+
+namespace pilote_reel {
+
+// Channel numbers are 8-bit values in 32-bit slots: only the low bytes count.
+// None of these throws.
+Faute Connecter(uint32_t typeCanal, uint32_t numIndex, const char *caracteristiques);
+void Deconnecter(uint32_t typeCanal, uint32_t numIndex);
+void ToutDeconnecter();
+Faute Echanger(uint32_t typeCanal, uint32_t numIndex, uint32_t numPAD, uint32_t parametre,
+               const void *message, uint32_t lgMessage, void *reponse, uint32_t *lgReponse);
+
+}  // namespace pilote_reel
+
+#endif

@@ -1,0 +1,37 @@
+// A channel's characteristics text: the destination first (the driver's own
+// tokens, destination.h), then the options both drivers share.
+#ifndef PILOTE_COMMUN_CARACTERISTIQUES_H
+#define PILOTE_COMMUN_CARACTERISTIQUES_H
+
+#include <string>
+#include <vector>
+
+#include "cadrage.h"
+#include "destination.h"
+
+namespace pilote_reel {
+
+struct Reglages {
+    Destination destination;
+    Cadrage cadrage;
+};
+
+// The tokens of the text: at most 30 bytes, cut at the first zero, split
+// at spaces. False for a character below the space (a tab, a control).
+bool DecouperMots(const char *texte, std::vector<std::string> *mots);
+
+// Options: FIN=hh, LG=1|2, Q=ms, T=ms (names in either case). False for a
+// value out of range; `*connu` false when the token is none of them.
+bool LireOptionCadrage(const std::string &mot, Cadrage *cadrage, bool *connu);
+
+// The whole text; false when the driver cannot use it.
+bool LireCaracteristiques(const char *texte, Reglages *reglages);
+
+// A decimal number of at most 9 digits, no sign; false otherwise or above `max`.
+bool LireDecimal(const std::string &texte, uint32_t max, uint32_t *valeur);
+// The same name in either case.
+bool MemeNom(const std::string &a, const char *b);
+
+}  // namespace pilote_reel
+
+#endif

@@ -1,0 +1,31 @@
+// What each driver's platform files give for one line to a reader: a TCP
+// connection for pilote_tcp, an open serial device for pilote_serie. The
+// common code frames and times the exchanges over these five functions.
+#ifndef PILOTE_COMMUN_LIGNE_H
+#define PILOTE_COMMUN_LIGNE_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "destination.h"
+#include "faute.h"
+
+namespace pilote_reel {
+
+// A socket, a file descriptor or a Windows handle, held as an integer.
+using Poignee = intptr_t;
+constexpr Poignee LIGNE_FERMEE = -1;
+
+// Opens the line to `destination` for PAD `pad`, within `delaiMs`.
+Faute OuvrirLigne(const Destination &destination, uint8_t pad, uint32_t delaiMs, Poignee *ligne);
+void FermerLigne(Poignee ligne);
+// Sends all `taille` bytes within `delaiMs`.
+Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, uint32_t delaiMs);
+// Waits at most `delaiMs` (0: only what is there) for some bytes and reads
+// up to `taille`: Faute::Aucune with `*lus` > 0, Faute::Delai when none came,
+// Faute::Coupure when the other end closed or the line failed.
+Faute LireLigne(Poignee ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus);
+
+}  // namespace pilote_reel
+
+#endif

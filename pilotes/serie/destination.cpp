@@ -1,0 +1,77 @@
+#include "destination.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "caracteristiques.h"
+
+namespace pilote_reel {
+namespace {
+
+// The speeds both platforms can set (the POSIX ones up to 4 Mbit/s).
+const uint32_t VITESSES[] = {50,     75,     110,     134,     150,     200,     300,
+                             600,    1200,   1800,    2400,    4800,    9600,    19200,
+                             38400,  57600,  115200,  230400,  460800,  500000,  576000,
+                             921600, 1000000, 1152000, 1500000, 2000000, 2500000, 3000000,
+                             3500000, 4000000};
+
+bool EstVitesse(const std::string &mot, uint32_t *vitesse)
+{
+    uint32_t v = 0;
+    if (!LireDecimal(mot, 4000000, &v))
+        return false;
+    if (std::find(std::begin(VITESSES), std::end(VITESSES), v) == std::end(VITESSES))
+        return false;
+    *vitesse = v;
+    return true;
+}
+
+// 8N1: data bits, parity, stop bits.
+bool EstTrame(const std::string &mot, Destination *d)
+{
+    if (mot.size() != 3 || mot[0] < '5' || mot[0] > '8' || (mot[2] != '1' && mot[2] != '2'))
+        return false;
+    char parite = static_cast<char>(std::toupper(static_cast<unsigned char>(mot[1])));
+    if (std::strchr("NEOMS", parite) == nullptr)
+        return false;
+    d->bitsDonnees = static_cast<uint8_t>(mot[0] - '0');
+    d->parite = parite;
+    d->bitsArret = static_cast<uint8_t>(mot[2] - '0');
+    return true;
+}
+
+bool EstNombre(const std::string &mot)
+{
+    return !mot.empty() && std::all_of(mot.begin(), mot.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+bool LireDestination(const std::vector<std::string> &mots, size_t *suivant, Destination *d)
+{
+    if (mots.empty() || mots[0].find('=') != std::string::npos)
+        return false;
+    std::memcpy(d->appareil, mots[0].c_str(), mots[0].size() + 1);
+    size_t i = 1;
+    // A number in second place is the speed, and must be one that can be set.
+    if (i < mots.size() && EstNombre(mots[i])) {
+        if (!EstVitesse(mots[i], &d->vitesse))
+            return false;
+        ++i;
+    }
+    if (i < mots.size() && EstTrame(mots[i], d))
+        ++i;
+    *suivant = i;
+    return true;
+}
+
+bool LireOptionDestination(const std::string &mot, Destination *d)
+{
+    if (!MemeNom(mot, "ADR"))
+        return false;
+    d->adresse = true;
+    return true;
+}
+
+}  // namespace pilote_reel

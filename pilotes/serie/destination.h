@@ -1,0 +1,36 @@
+// Where a serial channel's readers are: one device and its line settings;
+// every PAD of the channel shares the line.
+#ifndef PILOTE_SERIE_DESTINATION_H
+#define PILOTE_SERIE_DESTINATION_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "mirdo_pilote.h"
+
+namespace pilote_reel {
+
+struct Destination {
+    // As written: a path, a name under /dev/, or COMn on Windows.
+    char appareil[MIRDO_TAILLE_CARACTERISTIQUES + 1] = {};
+    uint32_t vitesse = 9600;
+    uint8_t bitsDonnees = 8;  // 5 to 8
+    char parite = 'N';        // N, E, O, M or S
+    uint8_t bitsArret = 1;    // 1 or 2
+    bool adresse = false;     // ADR: the PAD number goes before each message
+};
+
+// One line per channel: the PADs are told apart by the address byte.
+constexpr size_t LIGNES_PAR_CANAL = 1;
+
+// The device, then optionally the speed and the frame (9600 8N1).
+bool LireDestination(const std::vector<std::string> &mots, size_t *suivant, Destination *d);
+// ADR.
+bool LireOptionDestination(const std::string &mot, Destination *d);
+inline bool AvecAdresse(const Destination &d) { return d.adresse; }
+
+}  // namespace pilote_reel
+
+#endif

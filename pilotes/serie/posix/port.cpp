@@ -1,0 +1,154 @@
+// Serial lines on POSIX: the device opened non-blocking, raw, with no flow
+// control and the modem lines ignored (CLOCAL), waited on with poll().
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "ligne.h"
+
+namespace pilote_reel {
+namespace {
+
+struct Vitesse {
+    uint32_t bauds;
+    speed_t constante;
+};
+
+const Vitesse VITESSES[] = {
+    {50, B50},           {75, B75},           {110, B110},         {134, B134},
+    {150, B150},         {200, B200},         {300, B300},         {600, B600},
+    {1200, B1200},       {1800, B1800},       {2400, B2400},       {4800, B4800},
+    {9600, B9600},       {19200, B19200},     {38400, B38400},     {57600, B57600},
+    {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000},
+    {1500000, B1500000}, {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000},
+    {3500000, B3500000}, {4000000, B4000000},
+};
+
+bool Constante(uint32_t bauds, speed_t *constante)
+{
+    for (const Vitesse &v : VITESSES)
+        if (v.bauds == bauds) {
+            *constante = v.constante;
+            return true;
+        }
+    return false;
+}
+
+tcflag_t TailleCaractere(uint8_t bits)
+{
+    return bits == 5 ? CS5 : bits == 6 ? CS6 : bits == 7 ? CS7 : CS8;
+}
+
+tcflag_t Parite(char parite)
+{
+    switch (parite) {
+    case 'E': return PARENB;
+    case 'O': return PARENB | PARODD;
+    case 'M': return PARENB | PARODD | CMSPAR;
+    case 'S': return PARENB | CMSPAR;
+    default: return 0;
+    }
+}
+
+bool Regler(int fd, const Destination &d)
+{
+    termios t{};
+    speed_t vitesse;
+    if (tcgetattr(fd, &t) != 0 || !Constante(d.vitesse, &vitesse))
+        return false;
+    cfmakeraw(&t);
+    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+    t.c_cflag |= CLOCAL | CREAD | TailleCaractere(d.bitsDonnees) | Parite(d.parite);
+    if (d.bitsArret == 2)
+        t.c_cflag |= CSTOPB;
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+    // VMIN 1: with O_NONBLOCK an empty line answers EAGAIN, so that a read
+    // of 0 bytes only ever means the device is gone (VMIN 0 would answer 0
+    // for both).
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    cfsetispeed(&t, vitesse);
+    cfsetospeed(&t, vitesse);
+    return tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+short Attendre(int fd, short evenements, uint32_t delaiMs)
+{
+    pollfd p{fd, evenements, 0};
+    int n;
+    do
+        n = poll(&p, 1, static_cast<int>(delaiMs));
+    while (n < 0 && errno == EINTR);
+    return n > 0 ? p.revents : 0;
+}
+
+}  // namespace
+
+Faute OuvrirLigne(const Destination &d, uint8_t, uint32_t, Poignee *ligne)
+{
+    // A name without a directory is a device under /dev/.
+    std::string chemin = d.appareil[0] == '/' ? d.appareil : std::string("/dev/") + d.appareil;
+    int fd = open(chemin.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Faute::Ouverture;
+    if (!isatty(fd) || !Regler(fd, d)) {
+        close(fd);
+        return Faute::Ouverture;
+    }
+    tcflush(fd, TCIOFLUSH);
+    *ligne = fd;
+    return Faute::Aucune;
+}
+
+void FermerLigne(Poignee ligne)
+{
+    close(static_cast<int>(ligne));
+}
+
+Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, uint32_t delaiMs)
+{
+    const int fd = static_cast<int>(ligne);
+    while (taille > 0) {
+        ssize_t n = write(fd, octets, taille);
+        if (n > 0) {
+            octets += n;
+            taille -= static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            if (Attendre(fd, POLLOUT, delaiMs) == 0)
+                return Faute::Delai;
+        } else {
+            return Faute::Coupure;
+        }
+    }
+    return Faute::Aucune;
+}
+
+Faute LireLigne(Poignee ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus)
+{
+    const int fd = static_cast<int>(ligne);
+    // With no time to wait, read what is there without a poll first.
+    if (delaiMs > 0 && Attendre(fd, POLLIN, delaiMs) == 0)
+        return Faute::Delai;
+    ssize_t n;
+    do
+        n = read(fd, octets, taille);
+    while (n < 0 && errno == EINTR);
+    if (n > 0) {
+        *lus = static_cast<size_t>(n);
+        return Faute::Aucune;
+    }
+    if (n < 0 && errno == EAGAIN)
+        return Faute::Delai;
+    // 0 after the device said it was ready: the other end is gone (a pty
+    // whose master closed answers EIO, a removed adapter the same).
+    return Faute::Coupure;
+}
+
+}  // namespace pilote_reel

@@ -1,0 +1,119 @@
+// Serial lines on Windows: the COM device with a line state built from the
+// characteristics alone and every wait done by ReadFile under COMMTIMEOUTS.
+// No modem line, no event mask, no WaitCommEvent: a port behind a pty (wine)
+// or a virtual port without those still works.
+#include <windows.h>
+
+#include <string>
+
+#include "ligne.h"
+
+namespace pilote_reel {
+namespace {
+
+BYTE Parite(char parite)
+{
+    switch (parite) {
+    case 'E': return EVENPARITY;
+    case 'O': return ODDPARITY;
+    case 'M': return MARKPARITY;
+    case 'S': return SPACEPARITY;
+    default: return NOPARITY;
+    }
+}
+
+// Built from nothing rather than read first: reading the state asks for
+// modem lines that not every port has. DTR and RTS are raised, as a line
+// opened on Linux has them (some readers draw their power from them); a port
+// without modem lines (a pty under wine) refuses that and is set without.
+bool Regler(HANDLE h, const Destination &d, bool lignesModem)
+{
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    dcb.BaudRate = d.vitesse;
+    dcb.fBinary = TRUE;
+    dcb.fParity = d.parite != 'N';
+    dcb.fDtrControl = lignesModem ? DTR_CONTROL_ENABLE : DTR_CONTROL_DISABLE;
+    dcb.fRtsControl = lignesModem ? RTS_CONTROL_ENABLE : RTS_CONTROL_DISABLE;
+    dcb.ByteSize = d.bitsDonnees;
+    dcb.Parity = Parite(d.parite);
+    dcb.StopBits = d.bitsArret == 2 ? TWOSTOPBITS : ONESTOPBIT;
+    dcb.XonChar = 0x11;
+    dcb.XoffChar = 0x13;
+    return SetCommState(h, &dcb) != 0;
+}
+
+// Reads: back with what is there at once (0), or within `delaiMs`.
+bool DelaisLecture(HANDLE h, uint32_t delaiMs)
+{
+    COMMTIMEOUTS t{};
+    t.ReadIntervalTimeout = MAXDWORD;
+    if (delaiMs > 0) {
+        t.ReadTotalTimeoutMultiplier = MAXDWORD;
+        t.ReadTotalTimeoutConstant = delaiMs;
+    }
+    return SetCommTimeouts(h, &t) != 0;
+}
+
+bool DelaisEcriture(HANDLE h, uint32_t delaiMs)
+{
+    COMMTIMEOUTS t{};
+    t.ReadIntervalTimeout = MAXDWORD;
+    t.WriteTotalTimeoutConstant = delaiMs > 0 ? delaiMs : 1;
+    return SetCommTimeouts(h, &t) != 0;
+}
+
+}  // namespace
+
+Faute OuvrirLigne(const Destination &d, uint8_t, uint32_t, Poignee *ligne)
+{
+    // \\.\COMn reaches every port, COM10 and above included.
+    std::string nom = d.appareil;
+    if (nom.compare(0, 4, "\\\\.\\") != 0)
+        nom = "\\\\.\\" + nom;
+    HANDLE h = CreateFileA(nom.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return Faute::Ouverture;
+    if (!(Regler(h, d, true) || Regler(h, d, false)) || !DelaisLecture(h, 0)) {
+        CloseHandle(h);
+        return Faute::Ouverture;
+    }
+    *ligne = reinterpret_cast<Poignee>(h);
+    return Faute::Aucune;
+}
+
+void FermerLigne(Poignee ligne)
+{
+    CloseHandle(reinterpret_cast<HANDLE>(ligne));
+}
+
+Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, uint32_t delaiMs)
+{
+    HANDLE h = reinterpret_cast<HANDLE>(ligne);
+    DWORD ecrits = 0;
+    if (!DelaisEcriture(h, delaiMs) || !WriteFile(h, octets, static_cast<DWORD>(taille), &ecrits, nullptr))
+        return Faute::Coupure;
+    return ecrits == taille ? Faute::Aucune : Faute::Delai;
+}
+
+// The wait is for one byte only, then what else is there is taken at once:
+// a port may hold a read for the whole time until the area is full (wine's
+// does on a pty) rather than come back with the first bytes.
+Faute LireLigne(Poignee ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus)
+{
+    HANDLE h = reinterpret_cast<HANDLE>(ligne);
+    DWORD n = 0;
+    if (!DelaisLecture(h, delaiMs) || !ReadFile(h, octets, 1, &n, nullptr))
+        return Faute::Coupure;
+    if (n == 0)
+        return Faute::Delai;
+    DWORD suite = 0;
+    if (taille > 1 && (!DelaisLecture(h, 0) ||
+                       !ReadFile(h, octets + 1, static_cast<DWORD>(taille - 1), &suite, nullptr)))
+        return Faute::Coupure;
+    *lus = 1 + suite;
+    return Faute::Aucune;
+}
+
+}  // namespace pilote_reel

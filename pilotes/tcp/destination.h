@@ -1,0 +1,32 @@
+// Where a TCP channel's readers are: a host and a base port; PAD p is
+// served on the base port + p, one connection per PAD.
+#ifndef PILOTE_TCP_DESTINATION_H
+#define PILOTE_TCP_DESTINATION_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "mirdo_pilote.h"
+
+namespace pilote_reel {
+
+struct Destination {
+    char hote[MIRDO_TAILLE_CARACTERISTIQUES + 1] = {};  // a name or an address, no brackets
+    uint16_t port = 0;
+};
+
+// One line per PAD: each PAD is a connection of its own.
+constexpr size_t LIGNES_PAR_CANAL = 256;
+
+// HOST:PORT, or [IPv6]:PORT, from the first token.
+bool LireDestination(const std::vector<std::string> &mots, size_t *suivant, Destination *d);
+// TCP has no option of its own.
+inline bool LireOptionDestination(const std::string &, Destination *) { return false; }
+// No address byte on TCP: the port names the PAD.
+inline bool AvecAdresse(const Destination &) { return false; }
+
+}  // namespace pilote_reel
+
+#endif

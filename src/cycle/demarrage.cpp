@@ -1,0 +1,70 @@
+// While one thread runs the init chain, calls on other threads wait for it on
+// the init lock, which is always taken before the busy mark. The lock is
+// recursive because a driver's ProInit, called from inside the chain with the
+// mark released, may call the library back on the same thread.
+#include "cycle/demarrage.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "cycle/chaines.h"
+#include "frame/etat.h"
+#include "frame/marque.h"
+
+namespace mirdo {
+
+namespace {
+
+// Unlocked whenever no chain runs, so a fresh load (ReinitialiserEtat) finds
+// it as at load; the flag that says a chain runs lives in the state record.
+std::recursive_mutex verrouInit;
+
+bool EnAttente()
+{
+    return etat.initEnAttente.load() == 1 && etat.statutInit.load() == 0;
+}
+
+uint16_t LancerChaine()
+{
+    etat.chaineEnCours.store(true);
+    uint16_t statut = InitGestionnaire();
+    etat.chaineEnCours.store(false);
+    return statut;
+}
+
+}  // namespace
+
+uint16_t InitialiserSiEnAttente()
+{
+    // Fast path of every call once the library is ready: no lock.
+    if (!EnAttente() && !etat.chaineEnCours.load())
+        return etat.statutInit.load();
+    std::lock_guard<std::recursive_mutex> verrou(verrouInit);
+    if (EnAttente())
+        return LancerChaine();
+    return etat.statutInit.load();
+}
+
+uint16_t InitialiserToujours(uint16_t typeCanal, uint16_t indexCanal)
+{
+    std::lock_guard<std::recursive_mutex> verrou(verrouInit);
+    // The filter is read by the chain (under this lock) and by the guarded
+    // calls, which a lazy start on another thread may already let run (under
+    // the mark); the name by the trace writer (under the mark): all three
+    // are written with both held.
+    AttendreLibre();
+    etat.typeCanalInstance = typeCanal;
+    etat.indexCanalInstance = indexCanal;
+    std::snprintf(etat.nomFichierTrace, TAILLE_CHEMIN, "mirdo%01u%02u.trc",
+                  static_cast<unsigned>(typeCanal), static_cast<unsigned>(indexCanal));
+    SortirAPI();
+    return LancerChaine();
+}
+
+void EntrerAPI()
+{
+    InitialiserSiEnAttente();
+    AttendreLibre();
+}
+
+}  // namespace mirdo

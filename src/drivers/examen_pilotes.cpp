@@ -1,0 +1,100 @@
+// The drivers of an examined file: each protocol's driver taken through the
+// steps of the init chain (its file, the library's checks, the system's
+// load, the nine look-ups, ProIdentify), then unloaded. Nothing is kept in
+// the state record: the entry points are bound into a local entry.
+#include <cstring>
+
+#include "drivers/fichier_pilote.h"
+#include "drivers/pilotes.h"
+#include "frame/etat.h"
+#include "frame/marque.h"
+#include "frame/rapport_examen.h"
+#include "frame/tampon.h"
+#include "mirdo_statuts.h"
+#include "platform/platform.h"
+#include "store/accesseurs.h"
+#include "store/operations.h"
+
+namespace mirdo {
+
+namespace {
+
+// A default no file holds: the profile functions answer it only for a key
+// that is not there.
+constexpr char SENTINELLE[] = "\x01\x02";
+constexpr uint32_t TAILLE_RAISON_SYSTEME = 512;
+
+struct TravailExamen {
+    uint16_t vus[NB_ENTREES_PROTOCOLES];  // in the order the chain meets them
+    FichierPilote fichier;
+    char raison[TAILLE_RAISON_SYSTEME];
+    EntreeProtocole entree;
+};
+
+void Identifier(TravailExamen &t, PiloteExamen &p)
+{
+    if (t.entree.ProIdentify == nullptr)
+        return;
+    uint8_t zone[MIRDO_TAILLE_IDENTIFICATION] = {};
+    p.identifie = true;
+    p.statutIdentification = t.entree.ProIdentify(zone);
+    std::memcpy(p.version, zone + MIRDO_POSITION_VERSION, 4);
+    p.version[4] = '\0';
+}
+
+void ExaminerPilote(TravailExamen &t, uint16_t protocole, RapportExamen &rapport)
+{
+    PiloteExamen p{};
+    p.protocole = protocole;
+    p.nomLib = "";
+    p.chemin = "";
+    p.raisonSysteme = "";
+    const bool tient = CheminPilote(protocole, t.fichier, SENTINELLE);
+    if (std::strcmp(t.fichier.nomLib, SENTINELLE) == 0) {
+        p.refus = RefusPilote::SansNomLib;
+        rapport.Pilote(p);
+        return;
+    }
+    p.nomLib = t.fichier.nomLib;
+    if (!tient) {
+        p.refus = RefusPilote::CheminTropLong;
+        rapport.Pilote(p);
+        return;
+    }
+    p.chemin = t.fichier.chemin;
+    t.entree.hBibliotheque = ChargerPilote(t.fichier.chemin, &p.refus);
+    if (p.refus == RefusPilote::Systeme) {
+        plateforme().DerniereErreurChargement(t.raison, sizeof t.raison);
+        p.raisonSysteme = t.raison;
+    }
+    if (t.entree.hBibliotheque != nullptr) {
+        p.nbManquants = LierPointsEntree(t.entree, p.manquants);
+        Identifier(t, p);
+        plateforme().LibererBibliotheque(t.entree.hBibliotheque);
+    }
+    rapport.Pilote(p);
+}
+
+}  // namespace
+
+void ExaminerPilotes(RapportExamen &rapport)
+{
+    Tampon memoire(sizeof(TravailExamen));
+    if (!memoire)
+        return;
+    TravailExamen &t = *reinterpret_cast<TravailExamen *>(memoire.octets());
+    uint16_t nb = 0;
+    // The protocols are gathered under the busy mark; the drivers are called
+    // without it, as the chain calls ProIdentify.
+    AttendreLibre();
+    for (uint16_t i = 1; NiemeCanal(i) == CR_OK; ++i) {
+        uint16_t protocole = 0;
+        LireProtocoleCanal(&protocole);
+        ProtocoleNouveau(protocole, t.vus, nb);
+    }
+    SortirAPI();
+    for (uint16_t i = 0; i < nb; ++i)
+        ExaminerPilote(t, t.vus[i], rapport);
+}
+
+}  // namespace mirdo

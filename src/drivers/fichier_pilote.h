@@ -1,0 +1,38 @@
+// Inside the drivers part: the steps of driver loading that the init chain
+// and the examination of a file share.
+#ifndef MIRDO_DRIVERS_FICHIER_PILOTE_H
+#define MIRDO_DRIVERS_FICHIER_PILOTE_H
+
+#include <cstdint>
+
+#include "frame/etat.h"
+
+namespace mirdo {
+
+// Room for a NomLib value one character longer than any path can be: a value
+// that fills it is too long to name a driver, and is never cut to name
+// another file.
+constexpr uint32_t TAILLE_NOM_LIB = TAILLE_CHEMIN + 1;
+
+// A protocol's driver file: its section, the NomLib value and the full path.
+struct FichierPilote {
+    char section[32];
+    char nomLib[TAILLE_NOM_LIB];
+    char chemin[TAILLE_CHEMIN];
+};
+
+// True, adding it to `vus`, the first time a protocol number below 255 is met.
+bool ProtocoleNouveau(uint16_t protocole, uint16_t *vus, uint16_t &nbVus);
+
+// Reads NomLib of [Protocole<protocole>] (`defaut` when absent) and builds the
+// path. False when the value or the path does not fit the library's 260
+// bytes.
+bool CheminPilote(uint16_t protocole, FichierPilote &fichier, const char *defaut);
+
+// Binds the nine entry points of e.hBibliotheque into `e`. Answers how many
+// are missing, their names in `manquants` (room for nine) when not null.
+uint8_t LierPointsEntree(EntreeProtocole &e, const char **manquants);
+
+}  // namespace mirdo
+
+#endif

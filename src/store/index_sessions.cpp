@@ -1,0 +1,223 @@
+// The sessions index: one block of work memory holding the positions (the
+// walk's cursors and counts where it stops) and two open-addressing tables,
+// session numbers and application names, each slot 0 or a position + 1.
+#include "store/index_sessions.h"
+
+#include <cstring>
+
+#include "frame/etat.h"
+#include "mirdo_statuts.h"
+#include "platform/platform.h"
+#include "store/enregistrements.h"
+#include "store/noeud.h"
+
+namespace mirdo {
+
+// What the walk leaves when it stops on a node: the application and session
+// cursors, the last-node cursor, the visits and level-1 visits made.
+struct PositionSessions {
+    Noeud *application, *session, *dernier;
+    uint32_t visites, niveau1;
+};
+
+struct IndexSessions {
+    uint32_t version;   // etat.changementsSessions when filled
+    uint32_t capacite;  // positions the block holds
+    uint32_t masque;    // slots of each table - 1
+    PositionSessions *positions;
+    uint32_t *numeros, *noms;
+    PositionSessions echec;  // the end of a walk that finds nothing
+};
+
+namespace {
+
+uint32_t NombreCases(uint32_t capacite)
+{
+    uint32_t cases = 16;
+    while (cases < 2 * capacite)
+        cases *= 2;
+    return cases;
+}
+
+size_t TailleBloc(uint32_t capacite)
+{
+    return sizeof(IndexSessions) + capacite * sizeof(PositionSessions) +
+           2 * NombreCases(capacite) * sizeof(uint32_t);
+}
+
+uint32_t NombreNoeuds()
+{
+    uint32_t n = 0;
+    for (const Noeud *a = etat.racineSessions; a != nullptr; a = a->suivant) {
+        ++n;
+        for (const Noeud *s = a->premierFils; s != nullptr; s = s->suivant)
+            ++n;
+    }
+    return n;
+}
+
+uint16_t NumeroDe(const Noeud *session)
+{
+    return Lire16(session->enregistrement, EnrSession::NUM_SESSION);
+}
+
+const char *NomDe(const Noeud *application)
+{
+    return reinterpret_cast<const char *>(application->enregistrement + EnrApplication::NOM_APPLICATION);
+}
+
+// The name's length as the comparison of names reads it; -1 for a field
+// without terminator, which equals no text.
+int LongueurNom(const char *nom)
+{
+    const size_t n = strnlen(nom, EnrApplication::TAILLE_NOM_APPLICATION);
+    return n < EnrApplication::TAILLE_NOM_APPLICATION ? static_cast<int>(n) : -1;
+}
+
+uint32_t HacherNom(const char *texte, int longueur)
+{
+    uint32_t h = 2166136261u;
+    for (int i = 0; i < longueur; ++i)
+        h = (h ^ static_cast<uint8_t>(texte[i])) * 16777619u;
+    return h;
+}
+
+// The slot of session number `num`: its position's or the empty one.
+uint32_t *CaseNumero(const IndexSessions &index, uint16_t num)
+{
+    for (uint32_t i = ((num * 2654435761u) >> 7) & index.masque;; i = (i + 1) & index.masque) {
+        uint32_t *c = &index.numeros[i];
+        if (*c == 0 || NumeroDe(index.positions[*c - 1].session) == num)
+            return c;
+    }
+}
+
+// The slot of the name `texte` of `longueur` characters.
+uint32_t *CaseNom(const IndexSessions &index, const char *texte, int longueur)
+{
+    for (uint32_t i = HacherNom(texte, longueur) & index.masque;; i = (i + 1) & index.masque) {
+        uint32_t *c = &index.noms[i];
+        if (*c == 0)
+            return c;
+        const char *nom = NomDe(index.positions[*c - 1].application);
+        if (LongueurNom(nom) == longueur && std::memcmp(nom, texte, longueur) == 0)
+            return c;
+    }
+}
+
+// Notes a position; the first node of the walk with a key keeps it.
+void Noter(IndexSessions &index, uint32_t *c, uint32_t &n, const PositionSessions &p)
+{
+    if (*c != 0)
+        return;
+    index.positions[n] = p;
+    *c = ++n;
+}
+
+// Fills the tables in the walk's order: an application, then its sessions.
+// The session cursor at an application is the last session visited before.
+void Remplir(IndexSessions &index)
+{
+    const uint32_t cases = index.masque + 1;
+    std::memset(index.numeros, 0, 2 * cases * sizeof(uint32_t));
+    PositionSessions p{};
+    uint32_t n = 0;
+    for (Noeud *a = etat.racineSessions; a != nullptr; a = a->suivant) {
+        ++p.visites;
+        ++p.niveau1;
+        p.application = p.dernier = a;
+        const int longueur = LongueurNom(NomDe(a));
+        if (longueur >= 0)
+            Noter(index, CaseNom(index, NomDe(a), longueur), n, p);
+        for (Noeud *s = a->premierFils; s != nullptr; s = s->suivant) {
+            ++p.visites;
+            p.session = p.dernier = s;
+            Noter(index, CaseNumero(index, NumeroDe(s)), n, p);
+        }
+    }
+    index.echec = p;
+    index.version = etat.changementsSessions;
+}
+
+bool Repondre(const IndexSessions &index, uint32_t c, uint16_t *statut)
+{
+    const PositionSessions &p = c != 0 ? index.positions[c - 1] : index.echec;
+    etat.CurApplication = p.application;
+    etat.CurSession = p.session;
+    etat.CurDernierSessions = p.dernier;
+    etat.nbVisites = static_cast<uint16_t>(etat.nbVisites + p.visites);
+    etat.nbVisitesNiveau1 = static_cast<uint16_t>(etat.nbVisitesNiveau1 + p.niveau1);
+    *statut = c != 0 ? CR_OK : CR_ECHEC;
+    return true;
+}
+
+const IndexSessions *IndexAJour()
+{
+    const IndexSessions *index = etat.indexSessions;
+    return index != nullptr && index->version == etat.changementsSessions ? index : nullptr;
+}
+
+}  // namespace
+
+IndexSessions *ReserverIndexSessions(uint32_t enPlus)
+{
+    const uint32_t capacite = NombreNoeuds() + enPlus;
+    void *bloc = plateforme().Allouer(TailleBloc(capacite));
+    if (bloc == nullptr)
+        return nullptr;
+    IndexSessions &index = *static_cast<IndexSessions *>(bloc);
+    index = IndexSessions{};
+    index.capacite = capacite;
+    index.masque = NombreCases(capacite) - 1;
+    index.positions = reinterpret_cast<PositionSessions *>(&index + 1);
+    index.numeros = reinterpret_cast<uint32_t *>(index.positions + capacite);
+    index.noms = index.numeros + index.masque + 1;
+    return &index;
+}
+
+void IndexerSessions(IndexSessions *bloc)
+{
+    IndexSessions *index = bloc != nullptr ? bloc : etat.indexSessions;
+    if (bloc != nullptr)
+        LibererIndexSessions();
+    etat.indexSessions = nullptr;
+    if (index == nullptr)
+        return;
+    if (NombreNoeuds() > index->capacite) {
+        plateforme().Liberer(index);
+        return;
+    }
+    Remplir(*index);
+    etat.indexSessions = index;
+}
+
+void ReprendreIndexSessions(uint32_t changements)
+{
+    if (etat.indexSessions != nullptr && etat.indexSessions->version == changements)
+        etat.indexSessions->version = etat.changementsSessions;
+}
+
+void LibererIndexSessions()
+{
+    plateforme().Liberer(etat.indexSessions);
+    etat.indexSessions = nullptr;
+}
+
+bool ChercherSessionIndexee(uint16_t *statut)
+{
+    const IndexSessions *index = IndexAJour();
+    if (index == nullptr)
+        return false;
+    return Repondre(*index, *CaseNumero(*index, etat.valeurRecherche), statut);
+}
+
+bool ChercherApplicationIndexee(uint16_t *statut)
+{
+    const IndexSessions *index = IndexAJour();
+    if (index == nullptr)
+        return false;
+    const int longueur = LongueurNom(etat.texteRecherche);
+    return Repondre(*index, longueur >= 0 ? *CaseNom(*index, etat.texteRecherche, longueur) : 0, statut);
+}
+
+}  // namespace mirdo

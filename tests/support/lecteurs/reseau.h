@@ -1,0 +1,36 @@
+// What the reader servers of the tests need from the system: TCP sockets on
+// 127.0.0.1 and running a shell command on the host (natively, or from a
+// win32 test under wine, which starts host programs by their Unix path).
+#ifndef MIRDO_TESTS_LECTEURS_RESEAU_H
+#define MIRDO_TESTS_LECTEURS_RESEAU_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace mirdo::test::reseau {
+
+using Prise = intptr_t;
+constexpr Prise AUCUNE = -1;
+
+// Listens on 127.0.0.1:port (0: a free port); `*choisi` gets the port.
+Prise Ecouter(uint16_t port, uint16_t *choisi);
+// A connection waiting on `ecoute`, or AUCUNE after `delaiMs`.
+Prise Accepter(Prise ecoute, uint32_t delaiMs);
+// A connection to 127.0.0.1:port, Nagle's delay off; AUCUNE when refused.
+Prise Connecter(uint16_t port);
+// Bytes read (> 0), 0 when none came within `delaiMs`, -1 when closed.
+int Lire(Prise prise, uint8_t *octets, size_t taille, uint32_t delaiMs);
+bool Ecrire(Prise prise, const uint8_t *octets, size_t taille);
+void Fermer(Prise prise);
+
+// Runs `/bin/sh -c commande` on the host and waits; its exit status.
+int Commande(const std::string &commande);
+// This process's number, to name private files.
+uint32_t Processus();
+// An environment variable, empty when unset.
+std::string Variable(const char *nom);
+
+}  // namespace mirdo::test::reseau
+
+#endif

@@ -1,0 +1,124 @@
+#ifndef _WIN32
+#include "reseau.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace mirdo::test::reseau {
+namespace {
+
+bool Pret(int s, short evenement, uint32_t delaiMs)
+{
+    pollfd p{s, evenement, 0};
+    int n;
+    do
+        n = poll(&p, 1, static_cast<int>(delaiMs));
+    while (n < 0 && errno == EINTR);
+    return n > 0;
+}
+
+sockaddr_in Adresse(uint16_t port)
+{
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return a;
+}
+
+}  // namespace
+
+Prise Ecouter(uint16_t port, uint16_t *choisi)
+{
+    int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int un = 1;
+    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &un, sizeof un);
+    sockaddr_in a = Adresse(port);
+    socklen_t taille = sizeof a;
+    if (bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || listen(s, 8) != 0 ||
+        getsockname(s, reinterpret_cast<sockaddr *>(&a), &taille) != 0) {
+        close(s);
+        return AUCUNE;
+    }
+    *choisi = ntohs(a.sin_port);
+    return s;
+}
+
+Prise Accepter(Prise ecoute, uint32_t delaiMs)
+{
+    if (!Pret(static_cast<int>(ecoute), POLLIN, delaiMs))
+        return AUCUNE;
+    int s = accept4(static_cast<int>(ecoute), nullptr, nullptr, SOCK_CLOEXEC);
+    if (s < 0)
+        return AUCUNE;
+    int un = 1;
+    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
+    return s;
+}
+
+Prise Connecter(uint16_t port)
+{
+    int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a = Adresse(port);
+    int un = 1;
+    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
+    if (connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+        close(s);
+        return AUCUNE;
+    }
+    return s;
+}
+
+int Lire(Prise prise, uint8_t *octets, size_t taille, uint32_t delaiMs)
+{
+    if (!Pret(static_cast<int>(prise), POLLIN, delaiMs))
+        return 0;
+    ssize_t n = recv(static_cast<int>(prise), octets, taille, 0);
+    return n > 0 ? static_cast<int>(n) : -1;
+}
+
+bool Ecrire(Prise prise, const uint8_t *octets, size_t taille)
+{
+    while (taille > 0) {
+        ssize_t n = send(static_cast<int>(prise), octets, taille, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        octets += n;
+        taille -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void Fermer(Prise prise)
+{
+    if (prise != AUCUNE)
+        close(static_cast<int>(prise));
+}
+
+int Commande(const std::string &commande)
+{
+    int statut = std::system(commande.c_str());
+    return WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+}
+
+uint32_t Processus()
+{
+    return static_cast<uint32_t>(getpid());
+}
+
+std::string Variable(const char *nom)
+{
+    const char *valeur = std::getenv(nom);
+    return valeur != nullptr ? valeur : "";
+}
+
+}  // namespace mirdo::test::reseau
+#endif
