@@ -4,7 +4,6 @@
 #include "cycle/examen.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "config/avertissements.h"
@@ -67,12 +66,14 @@ const char *RaisonIllisible(const char *chemin)
 {
     if (std::strlen(chemin) >= TAILLE_CHEMIN)
         return "its path is longer than the library's 259 characters";
+    // As the init chain looks at it, never with fopen: a FIFO would hold the
+    // tool there for ever, and a directory opens yet is no configuration.
+    // The POSIX look leaves the open's errno when the file cannot be opened
+    // (absent, not allowed); Windows' leaves none, and the reason is general.
     errno = 0;
-    std::FILE *fichier = std::fopen(chemin, "rb");
-    if (fichier == nullptr)
-        return errno != 0 ? std::strerror(errno) : "it cannot be opened";
-    std::fclose(fichier);
-    return nullptr;
+    if (plateforme().EstFichierOrdinaire(chemin))
+        return nullptr;
+    return errno != 0 ? std::strerror(errno) : "it is not a regular file that can be read";
 }
 
 // The records of the tree in preorder, as the core holds them.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@
 #include "installation.h"
 #include "mirdo_statuts.h"
 #include "store/noeud.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace mirdo::test {
 namespace {
@@ -114,12 +119,24 @@ TEST_F(Examen, UneFauteAvantLeChargementDesPilotes)
     EXPECT_EQ(r.texte, "1000");
 }
 
+// What the init chain would refuse as absent is reported so, with a reason,
+// and never waited on: a FIFO would hold an fopen for ever (a hang fails by
+// the test's time limit).
 TEST_F(Examen, UnFichierIllisible)
 {
-    RapportEssai r;
-    EXPECT_EQ(ExaminerConfiguration(inst.Chemin("absent.ini").c_str(), r), CR_CONFIG_ABSENTE);
-    EXPECT_EQ(r.suite, "IC");
-    EXPECT_FALSE(r.illisible.empty());
+    std::filesystem::create_directory(inst.Chemin("repertoire.ini"));
+    std::vector<std::string> noms = {"absent.ini", "repertoire.ini"};
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo(inst.Chemin("fifo.ini").c_str(), 0600), 0);
+    noms.push_back("fifo.ini");
+#endif
+    for (const std::string &nom : noms) {
+        SCOPED_TRACE(nom);
+        RapportEssai r;
+        EXPECT_EQ(ExaminerConfiguration(inst.Chemin(nom).c_str(), r), CR_CONFIG_ABSENTE);
+        EXPECT_EQ(r.suite, "IC");
+        EXPECT_FALSE(r.illisible.empty());
+    }
 }
 
 // A tree already loaded belongs to the running library: nothing is touched.
