@@ -132,6 +132,11 @@ bool Installation::Charger()
 uint16_t Installation::Decharger()
 {
     charge_ = false;
+    // As the module's own unload does: an exit handler the library gave the
+    // system (the benchmarks run it on the real platform) then finds the
+    // chain done, instead of waiting at process exit for the busy mark the
+    // shutdown keeps.
+    etat.dechargementFait.store(true);
     return TermGestionnaire();
 }
 
