@@ -68,8 +68,8 @@ const char *RaisonIllisible(const char *chemin)
         return "its path is longer than the library's 259 characters";
     // As the init chain looks at it, never with fopen: a FIFO would hold the
     // tool there for ever, and a directory opens yet is no configuration.
-    // The POSIX look leaves the open's errno when the file cannot be opened
-    // (absent, not allowed); Windows' leaves none, and the reason is general.
+    // The look leaves errno set when the path does not open (absent, not
+    // allowed), and untouched for a file of another kind.
     errno = 0;
     if (plateforme().EstFichierOrdinaire(chemin))
         return nullptr;

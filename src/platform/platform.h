@@ -162,7 +162,9 @@ public:
 
     // True when `chemin` names a regular file that this process can open for
     // reading. The open never blocks (a FIFO named so never holds the
-    // caller) and a directory, a device or a pipe answers false.
+    // caller) and a directory, a device or a pipe answers false. When false
+    // because the path does not open, errno says why (ENOENT, EACCES...); it
+    // is left as it was for a directory, a device or a pipe.
     virtual bool EstFichierOrdinaire(const char *chemin) = 0;
 
     // Replaces the file `chemin` by `taille` bytes at once: they are written
