@@ -151,6 +151,31 @@ INSTANTIATE_TEST_SUITE_P(Profil, ProfilTexte, testing::ValuesIn(CAS_TEXTE),
                              return cas.param.nom;
                          });
 
+// Reads in turn on one file, the way the loader reads: the keys of a section
+// one after the other, the sections mostly in the file's order, but also
+// going back, jumping ahead, and naming a section whose next one in the file
+// repeats an earlier name (the first of the two is the one read).
+TEST(ProfilSuite, LecturesSuccessivesDUnMemeFichier)
+{
+    const std::string fichier = mirdo::essai::FichierNeuf(
+        "[A]\nk=a1\nj=a2\n[B]\nk=b1\n[a]\nk=faux\n[C]\nk=c1\n[D]\nk=d1\n");
+    const struct {
+        const char *section, *cle, *attendu;
+    } lectures[] = {
+        {"A", "k", "a1"}, {"A", "j", "a2"}, {"B", "k", "b1"},   // in the file's order
+        {"a", "k", "a1"}, {"C", "k", "c1"}, {"D", "k", "d1"},   // a repeated name, then on
+        {"B", "k", "b1"}, {"b", "K", "b1"}, {"E", "k", "def"},  // back, case, absent
+        {"C", "k", "c1"}, {"A", "j", "a2"}, {"D", "k", "d1"},   // jumps
+    };
+    for (const auto &l : lectures) {
+        SCOPED_TRACE(std::string(l.section) + "." + l.cle);
+        char tampon[16];
+        PlateformeSysteme().LireProfilTexte(l.section, l.cle, "def", tampon, sizeof tampon,
+                                            fichier.c_str());
+        EXPECT_STREQ(tampon, l.attendu);
+    }
+}
+
 struct CasEntier {
     const char *nom;
     std::string_view contenu;

@@ -183,7 +183,7 @@ bool LecteurProfil::Charger(const char *chemin, Entree &entree)
     if (!lu)
         return false;
     entree.version = VersionDe(etat);
-    entree.fichier = std::make_shared<const FichierProfil>(FichierProfil::Analyser(contenu));
+    entree.fichier = std::make_shared<const FichierProfil>(contenu);
     return true;
 }
 
@@ -205,9 +205,10 @@ uint32_t LecteurProfil::LireTexte(const char *section, const char *cle, const ch
     // file gives the value or the default with their quotes handled.
     if (profil == nullptr && !absent)
         return Copier(Defaut(defaut), false, tampon, taille);
-    const std::string *valeur = profil != nullptr ? profil->Valeur(section, cle) : nullptr;
-    return Copier(valeur != nullptr ? std::string_view(*valeur) : Defaut(defaut), true, tampon,
-                  taille);
+    std::string_view valeur;
+    if (profil == nullptr || !profil->Valeur(section, cle, valeur))
+        valeur = Defaut(defaut);
+    return Copier(valeur, true, tampon, taille);
 }
 
 uint32_t LecteurProfil::LireEntier(const char *section, const char *cle, int32_t defaut,

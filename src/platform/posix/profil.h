@@ -5,10 +5,12 @@
 
 #include <sys/types.h>
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,24 +24,61 @@ namespace mirdo::posix {
 std::string TexteProfil(std::string_view contenu);
 
 // An ini file once parsed (profil_fichier.cpp). Section and key names are
-// kept folded to lower case, since the profile functions match them without
-// regard to case.
+// matched without regard to case, as the profile functions match them. The
+// names and values are views into the file's own text, kept whole, and the
+// tables live in one arena: a file of 65k sections is built without one
+// allocation per name and given back at once.
 class FichierProfil {
 public:
-    static FichierProfil Analyser(std::string_view contenu);
+    explicit FichierProfil(std::string_view contenu);
+    FichierProfil(const FichierProfil &) = delete;
+    FichierProfil &operator=(const FichierProfil &) = delete;
 
-    // The value of a key, null when the section or the key is absent or the
+    // The value of a key; false when the section or the key is absent or the
     // key's line has no '='. The names are trimmed as the profile functions
     // trim them.
-    const std::string *Valeur(std::string_view section, std::string_view cle) const;
+    bool Valeur(std::string_view section, std::string_view cle, std::string_view &valeur) const;
 
 private:
+    // A name compared folded to lower case.
+    struct HachageNom {
+        size_t operator()(std::string_view nom) const;
+    };
+    struct EgaliteNom {
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
     // A key whose line has no '=' has no value, yet hides a later one.
-    using Cles = std::unordered_map<std::string, std::optional<std::string>>;
+    struct ValeurCle {
+        bool presente;
+        std::string_view texte;
+    };
+    using Cles = std::pmr::unordered_map<std::string_view, ValeurCle, HachageNom, EgaliteNom>;
+    struct Section;
+    using Sections = std::pmr::unordered_map<std::string_view, Section, HachageNom, EgaliteNom>;
+    struct Section {
+        using allocator_type = std::pmr::polymorphic_allocator<std::byte>;
+        explicit Section(const allocator_type &a) : cles(a) {}
+        Section(Section &&autre, const allocator_type &a)
+            : cles(std::move(autre.cles), a), suivante(autre.suivante)
+        {
+        }
+        Cles cles;
+        // The section that follows in the file (a repeated name has no entry
+        // of its own: its keys are never read).
+        const Sections::value_type *suivante = nullptr;
+    };
 
-    void Ligne(std::string_view ligne, Cles *&courante);
+    void Ligne(std::string_view ligne, Cles *&courante, Sections::value_type *&precedente);
+    const Sections::value_type *TrouverSection(std::string_view nom) const;
 
-    std::unordered_map<std::string, Cles> sections_;
+    const std::string texte_;
+    std::pmr::monotonic_buffer_resource arene_;
+    Sections sections_{&arene_};
+    // The section found last: the loader reads the keys of one section in
+    // turn, and the sections mostly in the file's order. In a file of 65k
+    // sections each lookup of the table would miss the processor's caches;
+    // the last one and the one after it are looked at first.
+    mutable std::atomic<const Sections::value_type *> derniere_{nullptr};
 };
 
 // The reader itself (profil.cpp): a cache of the parsed files, so that a

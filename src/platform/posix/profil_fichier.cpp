@@ -31,12 +31,19 @@ std::string_view Rogner(std::string_view texte)
     return texte;
 }
 
-std::string Plier(std::string_view nom)
+char Plie(char c)
 {
-    std::string plie(nom);
-    for (char &c : plie)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return plie;
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+// The lines of a text, for the tables' first size: a file of N lines has
+// fewer than N + 1 sections and keys.
+size_t Lignes(std::string_view texte)
+{
+    size_t n = 1;
+    for (char c : texte)
+        n += c == '\n' || c == '\r';
+    return n;
 }
 
 // A name or value ends at a NUL byte, as the C strings of the profile
@@ -48,58 +55,102 @@ std::string_view JusquAuNul(std::string_view texte)
 
 }  // namespace
 
-FichierProfil FichierProfil::Analyser(std::string_view octets)
+size_t FichierProfil::HachageNom::operator()(std::string_view nom) const
 {
-    FichierProfil fichier;
+    // FNV-1a of the folded bytes.
+    uint64_t h = 14695981039346656037ull;
+    for (char c : nom)
+        h = (h ^ static_cast<unsigned char>(Plie(c))) * 1099511628211ull;
+    return static_cast<size_t>(h ^ (h >> 32));
+}
+
+bool FichierProfil::EgaliteNom::operator()(std::string_view a, std::string_view b) const
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Plie(a[i]) != Plie(b[i]))
+            return false;
+    return true;
+}
+
+FichierProfil::FichierProfil(std::string_view octets) : texte_(TexteProfil(octets))
+{
+    const std::string_view contenu = texte_;
+    sections_.reserve(Lignes(contenu) / 4 + 1);
     // The lines before any section header belong to a section of empty name.
-    Cles *courante = &fichier.sections_[std::string()];
-    const std::string texte = TexteProfil(octets);
-    const std::string_view contenu = texte;
+    Sections::value_type *precedente = &*sections_.try_emplace(std::string_view()).first;
+    Cles *courante = &precedente->second.cles;
     size_t debut = 0;
     while (debut < contenu.size()) {
         size_t fin = contenu.find_first_of("\r\n", debut);
         if (fin == std::string_view::npos)
             fin = contenu.size();
-        fichier.Ligne(Rogner(contenu.substr(debut, fin - debut)), courante);
+        Ligne(Rogner(contenu.substr(debut, fin - debut)), courante, precedente);
         debut = fin + 1;
     }
-    return fichier;
 }
 
 // Takes one trimmed line: a section header makes `courante` the keys of
 // that section (null for a duplicate, whose keys are never searched), any
 // other line adds a key to `courante`.
-void FichierProfil::Ligne(std::string_view ligne, Cles *&courante)
+void FichierProfil::Ligne(std::string_view ligne, Cles *&courante, Sections::value_type *&precedente)
 {
     if (ligne.empty())
         return;
     const size_t crochet = ligne.rfind(']');
     if (ligne.front() == '[' && crochet != std::string_view::npos && crochet > 0) {
         const std::string_view nom = JusquAuNul(Rogner(ligne.substr(1, crochet - 1)));
-        auto [section, nouvelle] = sections_.try_emplace(Plier(nom));
-        courante = nouvelle ? &section->second : nullptr;
+        auto [section, nouvelle] = sections_.try_emplace(nom);
+        courante = nullptr;
+        if (nouvelle) {
+            courante = &section->second.cles;
+            precedente->second.suivante = &*section;
+            precedente = &*section;
+        }
         return;
     }
     if (courante == nullptr)
         return;
     const size_t egal = ligne.find('=');
     if (egal == std::string_view::npos) {
-        courante->try_emplace(Plier(JusquAuNul(ligne)));
+        courante->try_emplace(JusquAuNul(ligne), ValeurCle{false, {}});
         return;
     }
-    courante->try_emplace(Plier(JusquAuNul(Rogner(ligne.substr(0, egal)))),
-                          std::string(JusquAuNul(Rogner(ligne.substr(egal + 1)))));
+    courante->try_emplace(JusquAuNul(Rogner(ligne.substr(0, egal))),
+                          ValeurCle{true, JusquAuNul(Rogner(ligne.substr(egal + 1)))});
 }
 
-const std::string *FichierProfil::Valeur(std::string_view section, std::string_view cle) const
+const FichierProfil::Sections::value_type *FichierProfil::TrouverSection(std::string_view nom) const
 {
-    const auto s = sections_.find(Plier(Rogner(section)));
+    const Sections::value_type *derniere = derniere_.load(std::memory_order_relaxed);
+    if (derniere != nullptr) {
+        if (EgaliteNom()(derniere->first, nom))
+            return derniere;
+        const Sections::value_type *suivante = derniere->second.suivante;
+        if (suivante != nullptr && EgaliteNom()(suivante->first, nom)) {
+            derniere_.store(suivante, std::memory_order_relaxed);
+            return suivante;
+        }
+    }
+    const auto s = sections_.find(nom);
     if (s == sections_.end())
         return nullptr;
-    const auto c = s->second.find(Plier(Rogner(cle)));
-    if (c == s->second.end() || !c->second.has_value())
-        return nullptr;
-    return &*c->second;
+    derniere_.store(&*s, std::memory_order_relaxed);
+    return &*s;
+}
+
+bool FichierProfil::Valeur(std::string_view section, std::string_view cle,
+                           std::string_view &valeur) const
+{
+    const Sections::value_type *s = TrouverSection(Rogner(section));
+    if (s == nullptr)
+        return false;
+    const auto c = s->second.cles.find(Rogner(cle));
+    if (c == s->second.cles.end() || !c->second.presente)
+        return false;
+    valeur = c->second.texte;
+    return true;
 }
 
 }  // namespace mirdo::posix
