@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct stat;
 
@@ -53,32 +54,41 @@ private:
         std::string_view texte;
     };
     using Cles = std::pmr::unordered_map<std::string_view, ValeurCle, HachageNom, EgaliteNom>;
-    struct Section;
-    using Sections = std::pmr::unordered_map<std::string_view, Section, HachageNom, EgaliteNom>;
     struct Section {
         using allocator_type = std::pmr::polymorphic_allocator<std::byte>;
-        explicit Section(const allocator_type &a) : cles(a) {}
+        Section(std::string_view n, const allocator_type &a) : nom(n), cles(a) {}
         Section(Section &&autre, const allocator_type &a)
-            : cles(std::move(autre.cles), a), suivante(autre.suivante)
+            : nom(autre.nom), cles(std::move(autre.cles), a)
         {
         }
+        std::string_view nom;
         Cles cles;
-        // The section that follows in the file (a repeated name has no entry
-        // of its own: its keys are never read).
-        const Sections::value_type *suivante = nullptr;
     };
+    static constexpr uint32_t AUCUNE = UINT32_MAX;
 
-    void Ligne(std::string_view ligne, Cles *&courante, Sections::value_type *&precedente);
-    const Sections::value_type *TrouverSection(std::string_view nom) const;
+    void Ligne(std::string_view ligne, uint32_t &courante);
+    // The index slot of that name: its own, or the free one where it goes.
+    size_t Emplacement(std::string_view nom, uint64_t &marque) const;
+    // A name not there yet becomes the last section: its rank; AUCUNE for a
+    // name already there.
+    uint32_t Ajouter(std::string_view nom);
+    // The rank of the section of that name, AUCUNE when there is none.
+    uint32_t Rang(std::string_view nom) const;
 
     const std::string texte_;
     std::pmr::monotonic_buffer_resource arene_;
-    Sections sections_{&arene_};
-    // The section found last: the loader reads the keys of one section in
-    // turn, and the sections mostly in the file's order. In a file of 65k
-    // sections each lookup of the table would miss the processor's caches;
-    // the last one and the one after it are looked at first.
-    mutable std::atomic<const Sections::value_type *> derniere_{nullptr};
+    // The first section of each name, in the file's order (a repeated name's
+    // keys are never read), and an index of them by name: open addressing,
+    // each slot the name's hash (high half) and its rank + 1 (low half), 0
+    // for a free slot. One slot per lookup, where a table of nodes would
+    // cost two or three misses of the processor's caches in a file of 130k
+    // sections.
+    std::pmr::vector<Section> sections_{&arene_};
+    std::pmr::vector<uint64_t> index_{&arene_};
+    // The rank of the section found last: the loader reads the keys of one
+    // section in turn, and the sections mostly in the file's order. That one
+    // and the next are looked at before the index.
+    mutable std::atomic<uint32_t> derniere_{0};
 };
 
 // The reader itself (profil.cpp): a cache of the parsed files, so that a

@@ -36,16 +36,6 @@ char Plie(char c)
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
-// The lines of a text, for the tables' first size: a file of N lines has
-// fewer than N + 1 sections and keys.
-size_t Lignes(std::string_view texte)
-{
-    size_t n = 1;
-    for (char c : texte)
-        n += c == '\n' || c == '\r';
-    return n;
-}
-
 // A name or value ends at a NUL byte, as the C strings of the profile
 // functions do; the trimming was done on the whole text before.
 std::string_view JusquAuNul(std::string_view texte)
@@ -77,77 +67,102 @@ bool FichierProfil::EgaliteNom::operator()(std::string_view a, std::string_view 
 FichierProfil::FichierProfil(std::string_view octets) : texte_(TexteProfil(octets))
 {
     const std::string_view contenu = texte_;
-    sections_.reserve(Lignes(contenu) / 4 + 1);
+    // A section header holds a '[': no more sections than that, so the
+    // sections never move while the file is parsed.
+    size_t crochets = 1;
+    for (char c : contenu)
+        crochets += c == '[';
+    sections_.reserve(crochets);
+    size_t emplacements = 4;
+    while (emplacements < 2 * crochets)
+        emplacements *= 2;
+    index_.assign(emplacements, 0);
     // The lines before any section header belong to a section of empty name.
-    Sections::value_type *precedente = &*sections_.try_emplace(std::string_view()).first;
-    Cles *courante = &precedente->second.cles;
+    uint32_t courante = Ajouter(std::string_view());
     size_t debut = 0;
     while (debut < contenu.size()) {
         size_t fin = contenu.find_first_of("\r\n", debut);
         if (fin == std::string_view::npos)
             fin = contenu.size();
-        Ligne(Rogner(contenu.substr(debut, fin - debut)), courante, precedente);
+        Ligne(Rogner(contenu.substr(debut, fin - debut)), courante);
         debut = fin + 1;
     }
 }
 
-// Takes one trimmed line: a section header makes `courante` the keys of
-// that section (null for a duplicate, whose keys are never searched), any
+size_t FichierProfil::Emplacement(std::string_view nom, uint64_t &marque) const
+{
+    const size_t h = HachageNom()(nom);
+    marque = static_cast<uint64_t>(static_cast<uint32_t>(h >> 32 ^ h)) << 32;
+    const size_t masque = index_.size() - 1;
+    for (size_t i = h & masque;; i = (i + 1) & masque) {
+        const uint64_t emplacement = index_[i];
+        if (emplacement == 0 || ((emplacement & ~0xFFFFFFFFull) == marque &&
+                                 EgaliteNom()(sections_[(emplacement & 0xFFFFFFFFu) - 1].nom, nom)))
+            return i;
+    }
+}
+
+uint32_t FichierProfil::Ajouter(std::string_view nom)
+{
+    uint64_t marque = 0;
+    const size_t i = Emplacement(nom, marque);
+    if (index_[i] != 0)
+        return AUCUNE;
+    sections_.emplace_back(nom);
+    index_[i] = marque | sections_.size();
+    return static_cast<uint32_t>(sections_.size() - 1);
+}
+
+uint32_t FichierProfil::Rang(std::string_view nom) const
+{
+    const uint32_t derniere = derniere_.load(std::memory_order_relaxed);
+    for (uint32_t rang = derniere; rang < sections_.size() && rang <= derniere + 1; ++rang)
+        if (EgaliteNom()(sections_[rang].nom, nom)) {
+            derniere_.store(rang, std::memory_order_relaxed);
+            return rang;
+        }
+    uint64_t marque = 0;
+    const uint64_t emplacement = index_[Emplacement(nom, marque)];
+    if (emplacement == 0)
+        return AUCUNE;
+    const uint32_t rang = static_cast<uint32_t>(emplacement & 0xFFFFFFFFu) - 1;
+    derniere_.store(rang, std::memory_order_relaxed);
+    return rang;
+}
+
+// Takes one trimmed line: a section header makes `courante` the rank of that
+// section (AUCUNE for a repeated name, whose keys are never searched), any
 // other line adds a key to `courante`.
-void FichierProfil::Ligne(std::string_view ligne, Cles *&courante, Sections::value_type *&precedente)
+void FichierProfil::Ligne(std::string_view ligne, uint32_t &courante)
 {
     if (ligne.empty())
         return;
     const size_t crochet = ligne.rfind(']');
     if (ligne.front() == '[' && crochet != std::string_view::npos && crochet > 0) {
-        const std::string_view nom = JusquAuNul(Rogner(ligne.substr(1, crochet - 1)));
-        auto [section, nouvelle] = sections_.try_emplace(nom);
-        courante = nullptr;
-        if (nouvelle) {
-            courante = &section->second.cles;
-            precedente->second.suivante = &*section;
-            precedente = &*section;
-        }
+        courante = Ajouter(JusquAuNul(Rogner(ligne.substr(1, crochet - 1))));
         return;
     }
-    if (courante == nullptr)
+    if (courante == AUCUNE)
         return;
+    Cles &cles = sections_[courante].cles;
     const size_t egal = ligne.find('=');
     if (egal == std::string_view::npos) {
-        courante->try_emplace(JusquAuNul(ligne), ValeurCle{false, {}});
+        cles.try_emplace(JusquAuNul(ligne), ValeurCle{false, {}});
         return;
     }
-    courante->try_emplace(JusquAuNul(Rogner(ligne.substr(0, egal))),
-                          ValeurCle{true, JusquAuNul(Rogner(ligne.substr(egal + 1)))});
-}
-
-const FichierProfil::Sections::value_type *FichierProfil::TrouverSection(std::string_view nom) const
-{
-    const Sections::value_type *derniere = derniere_.load(std::memory_order_relaxed);
-    if (derniere != nullptr) {
-        if (EgaliteNom()(derniere->first, nom))
-            return derniere;
-        const Sections::value_type *suivante = derniere->second.suivante;
-        if (suivante != nullptr && EgaliteNom()(suivante->first, nom)) {
-            derniere_.store(suivante, std::memory_order_relaxed);
-            return suivante;
-        }
-    }
-    const auto s = sections_.find(nom);
-    if (s == sections_.end())
-        return nullptr;
-    derniere_.store(&*s, std::memory_order_relaxed);
-    return &*s;
+    cles.try_emplace(JusquAuNul(Rogner(ligne.substr(0, egal))),
+                     ValeurCle{true, JusquAuNul(Rogner(ligne.substr(egal + 1)))});
 }
 
 bool FichierProfil::Valeur(std::string_view section, std::string_view cle,
                            std::string_view &valeur) const
 {
-    const Sections::value_type *s = TrouverSection(Rogner(section));
-    if (s == nullptr)
+    const uint32_t rang = Rang(Rogner(section));
+    if (rang == AUCUNE)
         return false;
-    const auto c = s->second.cles.find(Rogner(cle));
-    if (c == s->second.cles.end() || !c->second.presente)
+    const Cles &cles = sections_[rang].cles;
+    const auto c = cles.find(Rogner(cle));
+    if (c == cles.end() || !c->second.presente)
         return false;
     valeur = c->second.texte;
     return true;
