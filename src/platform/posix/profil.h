@@ -27,7 +27,7 @@ std::string TexteProfil(std::string_view contenu);
 // An ini file once parsed (profil_fichier.cpp). Section and key names are
 // matched without regard to case, as the profile functions match them. The
 // names and values are views into the file's own text, kept whole, and the
-// tables live in one arena: a file of 65k sections is built without one
+// tables live in one arena: a file of 130k sections is built without one
 // allocation per name and given back at once.
 class FichierProfil {
 public:
