@@ -8,6 +8,7 @@
 // first '=' names it, the text after is its value. The first of duplicate
 // keys wins, and of duplicate sections only the first is searched.
 #include <cctype>
+#include <new>
 
 #include "platform/posix/profil.h"
 
@@ -43,14 +44,20 @@ std::string_view JusquAuNul(std::string_view texte)
     return texte.substr(0, texte.find('\0'));
 }
 
+// FNV-1a of the folded bytes, 64 bits on every system.
+uint64_t Hacher(std::string_view nom)
+{
+    uint64_t h = 14695981039346656037ull;
+    for (char c : nom)
+        h = (h ^ static_cast<unsigned char>(Plie(c))) * 1099511628211ull;
+    return h;
+}
+
 }  // namespace
 
 size_t FichierProfil::HachageNom::operator()(std::string_view nom) const
 {
-    // FNV-1a of the folded bytes.
-    uint64_t h = 14695981039346656037ull;
-    for (char c : nom)
-        h = (h ^ static_cast<unsigned char>(Plie(c))) * 1099511628211ull;
+    const uint64_t h = Hacher(nom);
     return static_cast<size_t>(h ^ (h >> 32));
 }
 
@@ -72,6 +79,10 @@ FichierProfil::FichierProfil(std::string_view octets) : texte_(TexteProfil(octet
     size_t crochets = 1;
     for (char c : contenu)
         crochets += c == '[';
+    // Ranks are 32 bits: a file of 4 G sections is out of this reader's
+    // means, answered as memory would be.
+    if (crochets >= AUCUNE)
+        throw std::bad_alloc();
     sections_.reserve(crochets);
     size_t emplacements = 4;
     while (emplacements < 2 * crochets)
@@ -91,10 +102,10 @@ FichierProfil::FichierProfil(std::string_view octets) : texte_(TexteProfil(octet
 
 size_t FichierProfil::Emplacement(std::string_view nom, uint64_t &marque) const
 {
-    const size_t h = HachageNom()(nom);
-    marque = static_cast<uint64_t>(static_cast<uint32_t>(h >> 32 ^ h)) << 32;
+    const uint64_t h = Hacher(nom);
+    marque = h & ~0xFFFFFFFFull;
     const size_t masque = index_.size() - 1;
-    for (size_t i = h & masque;; i = (i + 1) & masque) {
+    for (size_t i = static_cast<size_t>(h) & masque;; i = (i + 1) & masque) {
         const uint64_t emplacement = index_[i];
         if (emplacement == 0 || ((emplacement & ~0xFFFFFFFFull) == marque &&
                                  EgaliteNom()(sections_[(emplacement & 0xFFFFFFFFu) - 1].nom, nom)))
