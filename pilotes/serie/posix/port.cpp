@@ -1,14 +1,14 @@
 // Serial lines on POSIX: the device opened non-blocking, raw, with no flow
-// control and the modem lines ignored (CLOCAL), waited on with poll().
+// control and the modem lines ignored (CLOCAL), written and read as any
+// descriptor (commun/posix/descripteur.cpp).
 #include <fcntl.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <string>
 
 #include "ligne.h"
+#include "posix/descripteur.h"
 
 namespace pilote_reel {
 namespace {
@@ -77,16 +77,6 @@ bool Regler(int fd, const Destination &d)
     return tcsetattr(fd, TCSANOW, &t) == 0;
 }
 
-short Attendre(int fd, short evenements, uint32_t delaiMs)
-{
-    pollfd p{fd, evenements, 0};
-    int n;
-    do
-        n = poll(&p, 1, static_cast<int>(delaiMs));
-    while (n < 0 && errno == EINTR);
-    return n > 0 ? p.revents : 0;
-}
-
 }  // namespace
 
 Faute OuvrirLigne(const Destination &d, uint8_t, uint32_t, Poignee *ligne)
@@ -112,43 +102,12 @@ void FermerLigne(Poignee ligne)
 
 Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, uint32_t delaiMs)
 {
-    const int fd = static_cast<int>(ligne);
-    while (taille > 0) {
-        ssize_t n = write(fd, octets, taille);
-        if (n > 0) {
-            octets += n;
-            taille -= static_cast<size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && errno == EAGAIN) {
-            if (Attendre(fd, POLLOUT, delaiMs) == 0)
-                return Faute::Delai;
-        } else {
-            return Faute::Coupure;
-        }
-    }
-    return Faute::Aucune;
+    return EcrireDescripteur(static_cast<int>(ligne), write, octets, taille, delaiMs);
 }
 
 Faute LireLigne(Poignee ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus)
 {
-    const int fd = static_cast<int>(ligne);
-    // With no time to wait, read what is there without a poll first.
-    if (delaiMs > 0 && Attendre(fd, POLLIN, delaiMs) == 0)
-        return Faute::Delai;
-    ssize_t n;
-    do
-        n = read(fd, octets, taille);
-    while (n < 0 && errno == EINTR);
-    if (n > 0) {
-        *lus = static_cast<size_t>(n);
-        return Faute::Aucune;
-    }
-    if (n < 0 && errno == EAGAIN)
-        return Faute::Delai;
-    // 0 after the device said it was ready: the other end is gone (a pty
-    // whose master closed answers EIO, a removed adapter the same).
-    return Faute::Coupure;
+    return LireDescripteur(static_cast<int>(ligne), octets, taille, delaiMs, lus);
 }
 
 }  // namespace pilote_reel

@@ -12,20 +12,10 @@
 #include <cstdio>
 
 #include "ligne.h"
+#include "posix/descripteur.h"
 
 namespace pilote_reel {
 namespace {
-
-// poll() on one socket; the events seen, 0 when the time ran out.
-short Attendre(int s, short evenements, uint32_t delaiMs)
-{
-    pollfd p{s, evenements, 0};
-    int n;
-    do
-        n = poll(&p, 1, static_cast<int>(delaiMs));
-    while (n < 0 && errno == EINTR);
-    return n > 0 ? p.revents : 0;
-}
 
 int Connecter(const addrinfo *a, uint32_t delaiMs)
 {
@@ -37,13 +27,20 @@ int Connecter(const addrinfo *a, uint32_t delaiMs)
     if (connect(s, a->ai_addr, a->ai_addrlen) == 0)
         return s;
     int erreur = errno;
-    if (erreur == EINPROGRESS && (Attendre(s, POLLOUT, delaiMs) & (POLLOUT | POLLERR | POLLHUP))) {
+    if (erreur == EINPROGRESS &&
+        (AttendreDescripteur(s, POLLOUT, delaiMs) & (POLLOUT | POLLERR | POLLHUP))) {
         socklen_t taille = sizeof erreur;
         if (getsockopt(s, SOL_SOCKET, SO_ERROR, &erreur, &taille) == 0 && erreur == 0)
             return s;
     }
     close(s);
     return -1;
+}
+
+// A peer that has gone must not raise SIGPIPE in the client application.
+ssize_t EnvoyerSansSignal(int s, const void *octets, size_t taille)
+{
+    return send(s, octets, taille, MSG_NOSIGNAL);
 }
 
 }  // namespace
@@ -82,41 +79,12 @@ void FermerLigne(Poignee ligne)
 
 Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, uint32_t delaiMs)
 {
-    const int s = static_cast<int>(ligne);
-    while (taille > 0) {
-        ssize_t n = send(s, octets, taille, MSG_NOSIGNAL);
-        if (n > 0) {
-            octets += n;
-            taille -= static_cast<size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (Attendre(s, POLLOUT, delaiMs) == 0)
-                return Faute::Delai;
-        } else {
-            return Faute::Coupure;
-        }
-    }
-    return Faute::Aucune;
+    return EcrireDescripteur(static_cast<int>(ligne), EnvoyerSansSignal, octets, taille, delaiMs);
 }
 
 Faute LireLigne(Poignee ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus)
 {
-    const int s = static_cast<int>(ligne);
-    // With no time to wait, read what is there without a poll first.
-    if (delaiMs > 0 && Attendre(s, POLLIN, delaiMs) == 0)
-        return Faute::Delai;
-    ssize_t n;
-    do
-        n = recv(s, octets, taille, 0);
-    while (n < 0 && errno == EINTR);
-    if (n > 0) {
-        *lus = static_cast<size_t>(n);
-        return Faute::Aucune;
-    }
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-        return Faute::Delai;
-    return Faute::Coupure;
+    return LireDescripteur(static_cast<int>(ligne), octets, taille, delaiMs, lus);
 }
 
 }  // namespace pilote_reel
