@@ -24,6 +24,10 @@ function(mirdo_depuis_bin variable dossier)
   file(RELATIVE_PATH relatif ${CMAKE_INSTALL_FULL_BINDIR} ${complet})
   set(${variable} "${relatif}" PARENT_SCOPE)
 endfunction()
+# The drivers' folder seen from the library's folder, for the native
+# library, which looks there for a driver missing from MIRDO_WINDIR.
+file(RELATIVE_PATH MIRDO_PILOTES_DEPUIS_BIBLIOTHEQUE
+     ${CMAKE_INSTALL_PREFIX}/${MIRDO_INSTALL_BIBLIOTHEQUE} ${CMAKE_INSTALL_PREFIX}/${MIRDO_INSTALL_PILOTES})
 mirdo_depuis_bin(MIRDO_VERS_BIBLIOTHEQUE ${MIRDO_INSTALL_BIBLIOTHEQUE})
 mirdo_depuis_bin(MIRDO_VERS_PILOTES ${MIRDO_INSTALL_PILOTES})
 mirdo_depuis_bin(MIRDO_VERS_EXEMPLES ${MIRDO_INSTALL_EXEMPLES})

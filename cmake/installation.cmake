@@ -27,7 +27,8 @@ if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/importation_win32.cmake)
 endif()
 
-install(FILES include/mirdo.h include/mirdo_statuts.h include/mirdo_pilote.h
+install(FILES include/mirdo.h include/mirdo_statuts.h include/mirdo_types.h
+              include/mirdo_enregistrements.h include/mirdo_pilote.h
               pilotes/simule/pilote_simule.h pilotes/tcp/pilote_tcp.h pilotes/serie/pilote_serie.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 

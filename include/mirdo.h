@@ -5,19 +5,17 @@
  * use the low 16 bits of their argument. On 32-bit Windows the calls use the
  * standard calling convention (the callee removes the arguments) and are
  * exported from MIRDOW32.dll under these undecorated names; on Linux they are
- * plain C functions of libmirdo.so.3.
+ * plain C functions of libmirdo.so.3. A process loads only a library of its
+ * own width: MIRDOW32.dll of the win32 build is a 32-bit DLL.
+ *
+ * Valid C89 and C++98. Texts are bytes; the areas the calls write into
+ * (names, messages, records) must be writable, never string literals.
  */
 #ifndef MIRDO_H
 #define MIRDO_H
 
-#include <stdint.h>
+#include "mirdo_types.h"
 #include "mirdo_statuts.h"
-
-#if defined(_WIN32) && !defined(_WIN64)
-#define MIRDO_APPEL __stdcall
-#else
-#define MIRDO_APPEL
-#endif
 
 #ifndef MIRDO_EXPORT
 #define MIRDO_EXPORT
@@ -62,6 +60,40 @@ MIRDO_EXPORT uint16_t MIRDO_APPEL LireVersion(char *version, uint16_t *nombre, v
 
 /* Restricts start-up to one channel (0, 0: all) and runs the initialisation. */
 MIRDO_EXPORT uint16_t MIRDO_APPEL InitMirdo(uint32_t typeCanal, uint32_t indexCanal);
+
+/* A pointer type per call, for a client that looks the calls up at run time
+ * (GetProcAddress, dlsym): the calling convention is part of the type, which
+ * a hand-written typedef easily forgets. */
+typedef uint16_t(MIRDO_APPEL *OuvrirSession_t)(const char *nomApplication, const char *nomLecteur,
+                                                uint16_t *numSession, uint8_t *numLAD);
+typedef uint16_t(MIRDO_APPEL *FermerSession_t)(uint32_t numSession, uint16_t *numExclusivite);
+typedef uint16_t(MIRDO_APPEL *DebutExclusivite_t)(const char *liste, char *nomApplication,
+                                                   char *nomLecteur, uint16_t *numExclusivite);
+typedef uint16_t(MIRDO_APPEL *FinExclusivite_t)(uint32_t numExclusivite);
+typedef uint16_t(MIRDO_APPEL *EcritContexte_t)(uint32_t typeContexte, uint32_t numSession,
+                                                void *contexte, uint16_t *taille);
+typedef uint16_t(MIRDO_APPEL *LitContexte_t)(uint32_t typeContexte, uint32_t numSession,
+                                              void *contexte, uint16_t *taille);
+typedef uint16_t(MIRDO_APPEL *Echange_t)(uint32_t numSession, uint32_t parametre, void *message,
+                                          uint32_t *lgMessage, void *reponse, uint32_t *lgReponse);
+typedef uint16_t(MIRDO_APPEL *usDump_t)(uint32_t arbre, uint32_t numSession, uint16_t *rang,
+                                         uint16_t *taille, void *tampon);
+typedef uint16_t(MIRDO_APPEL *LireVersion_t)(char *version, uint16_t *nombre, void *table);
+typedef uint16_t(MIRDO_APPEL *InitMirdo_t)(uint32_t typeCanal, uint32_t indexCanal);
+
+/* The ten names, X(name) each, in the order of this header; the pointer
+ * type of X(nom) is nom##_t. */
+#define MIRDO_APPELS(X) \
+    X(OuvrirSession)    \
+    X(FermerSession)    \
+    X(DebutExclusivite) \
+    X(FinExclusivite)   \
+    X(EcritContexte)    \
+    X(LitContexte)      \
+    X(Echange)          \
+    X(usDump)           \
+    X(LireVersion)      \
+    X(InitMirdo)
 
 #ifdef __cplusplus
 }

@@ -22,17 +22,13 @@
  *
  * ProInit, ProExchange and the shutdown ProDisconnect are called while other
  * threads may call the library and this driver; the others are serialised.
+ *
+ * Valid C89 and C++98.
  */
 #ifndef MIRDO_PILOTE_H
 #define MIRDO_PILOTE_H
 
-#include <stdint.h>
-
-#if defined(_WIN32) && !defined(_WIN64)
-#define MIRDO_APPEL __stdcall
-#else
-#define MIRDO_APPEL
-#endif
+#include "mirdo_types.h"
 
 #define MIRDO_TAILLE_IDENTIFICATION 108
 #define MIRDO_POSITION_VERSION 102
@@ -80,9 +76,11 @@ typedef uint16_t(MIRDO_APPEL *ProDisconnect_t)(uint32_t typeCanal, uint32_t numI
  *
  *   MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProTermin(void) { ... }
  *
- * On Windows the names leave through the driver's .def file (NAME = NAME@n),
- * which strips the __stdcall decoration; elsewhere the driver is built with
- * hidden visibility and only the names so marked leave it. */
+ * On Windows the names leave through the driver's .def file, which strips the
+ * __stdcall decoration: "ProInit = ProInit@12" for GNU ld (mingw), the plain
+ * name "ProInit" (or "ProInit = _ProInit@12") for Microsoft's linker and
+ * lld-link; elsewhere the driver is built with hidden visibility and only the
+ * names so marked leave it. */
 #if defined(_WIN32)
 #define MIRDO_PILOTE_EXPORTE
 #elif defined(__GNUC__)
@@ -95,15 +93,23 @@ typedef uint16_t(MIRDO_APPEL *ProDisconnect_t)(uint32_t typeCanal, uint32_t numI
  * calls through: MIRDO_VERIFIER_POINT(ProInit) after the definition, or
  * MIRDO_VERIFIER_POINTS() after all nine. A definition that drifts (an
  * argument's width, the calling convention) then fails to build instead of
- * corrupting the stack at run time. */
-#if defined(__cplusplus)
+ * corrupting the stack at run time. C++ checks it everywhere (before C++11 the
+ * address is converted to the pointer type, which only the exact type allows);
+ * C with GCC or clang; other C compilers check nothing. */
+#if defined(__cplusplus) && __cplusplus >= 201103L
 #include <type_traits>
 #define MIRDO_VERIFIER_POINT(nom) \
     static_assert(std::is_same<decltype(&nom), nom##_t>::value, #nom " must have the type " #nom "_t");
-#elif defined(__GNUC__)
+#elif defined(__cplusplus)
+#define MIRDO_VERIFIER_POINT(nom) \
+    inline nom##_t MirdoVerifier##nom() { return &nom; }
+#elif defined(__GNUC__) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #define MIRDO_VERIFIER_POINT(nom)                                                  \
     _Static_assert(__builtin_types_compatible_p(__typeof__(&nom), nom##_t), #nom \
                    " must have the type " #nom "_t");
+#elif defined(__GNUC__)
+#define MIRDO_VERIFIER_POINT(nom) \
+    typedef char MirdoVerifier##nom[__builtin_types_compatible_p(__typeof__(&nom), nom##_t) ? 1 : -1];
 #else
 #define MIRDO_VERIFIER_POINT(nom)
 #endif

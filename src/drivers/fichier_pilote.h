@@ -14,19 +14,24 @@ namespace mirdo {
 // another file.
 constexpr uint32_t TAILLE_NOM_LIB = TAILLE_CHEMIN + 1;
 
-// A protocol's driver file: its section, the NomLib value and the full path.
+// A protocol's driver file: its section, the NomLib value, the full path,
+// and the path in the installed drivers' folder looked at when the first is
+// not there.
 struct FichierPilote {
     char section[32];
     char nomLib[TAILLE_NOM_LIB];
     char chemin[TAILLE_CHEMIN];
+    char installe[TAILLE_CHEMIN];
 };
 
 // True, adding it to `vus`, the first time a protocol number below 255 is met.
 bool ProtocoleNouveau(uint16_t protocole, uint16_t *vus, uint16_t &nbVus);
 
 // Reads NomLib of [Protocole<protocole>] (`defaut` when absent) and builds the
-// path. False when the value or the path does not fit the library's 260
-// bytes.
+// path: the Windows directory followed by NomLib, or, when no regular file is
+// there, the installed drivers' folder followed by NomLib if one is there
+// (native builds only; Windows has no such folder). False when the value or
+// the first path does not fit the library's 260 bytes.
 bool CheminPilote(uint16_t protocole, FichierPilote &fichier, const char *defaut);
 
 // Binds the nine entry points of e.hBibliotheque into `e`. Answers how many

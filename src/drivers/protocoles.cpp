@@ -77,15 +77,25 @@ bool ProtocoleNouveau(uint16_t protocole, uint16_t *vus, uint16_t &nbVus)
 
 // The library path is the Windows directory followed by NomLib. A path that
 // does not fit 260 bytes names no driver: it is never cut to name another file.
+// On Linux the drivers a package installs stay in its folder, where upgrades
+// reach them: a NomLib not in MIRDO_WINDIR is taken from there, so that a
+// configuration names pilote_tcp.so and nothing is copied beside it.
 bool CheminPilote(uint16_t protocole, FichierPilote &f, const char *defaut)
 {
     std::snprintf(f.section, sizeof f.section, "%s%u", cle::PROTOCOLE,
                   static_cast<unsigned>(protocole));
     const uint32_t longueur = plateforme().LireProfilTexte(
         f.section, cle::NOM_LIB, defaut, f.nomLib, sizeof f.nomLib, etat.cheminConfig);
-    return longueur < TAILLE_NOM_LIB - 1 &&
-           CopierTexte(f.chemin, TAILLE_CHEMIN, etat.repertoireWindows) &&
-           AjouterTexte(f.chemin, TAILLE_CHEMIN, f.nomLib);
+    if (longueur >= TAILLE_NOM_LIB - 1 ||
+        !CopierTexte(f.chemin, TAILLE_CHEMIN, etat.repertoireWindows) ||
+        !AjouterTexte(f.chemin, TAILLE_CHEMIN, f.nomLib))
+        return false;
+    if (!plateforme().EstFichierOrdinaire(f.chemin) &&
+        plateforme().RepertoirePilotesInstalles(f.installe, TAILLE_CHEMIN) != 0 &&
+        AjouterTexte(f.installe, TAILLE_CHEMIN, f.nomLib) &&
+        plateforme().EstFichierOrdinaire(f.installe))
+        CopierTexte(f.chemin, TAILLE_CHEMIN, f.installe);
+    return true;
 }
 
 // The nine look-ups, in the list's order, each address stored even when a

@@ -65,6 +65,14 @@ public:
     // The path separator of this system, appended to the Windows directory.
     virtual char Separateur() = 0;
 
+    // Copies the folder of the drivers installed with the library, ending
+    // with its separator, into `tampon` of `taille` bytes, terminated: where
+    // a NomLib that is not in the Windows directory is looked for next.
+    // Answers its length without terminator; 0 where the build has no such
+    // folder (Windows, where drivers live in the Windows directory) or it
+    // cannot be obtained or does not fit.
+    virtual uint32_t RepertoirePilotesInstalles(char *tampon, uint32_t taille) = 0;
+
     // Reads a key of an ini file as GetPrivateProfileStringA does: the value,
     // or `defaut` when the file, section or key is absent, cut to taille - 1
     // characters and terminated. Answers the number of characters copied.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,40 @@ INSTANTIATE_TEST_SUITE_P(
                       CasBibliotheque{"Incomplet", "incomplet.bin", "incomplet.bin", CR_PILOTE_NON_INITIALISE},
                       CasBibliotheque{"Present", "autre.bin", "autre.bin", CR_OK}),
     [](const ::testing::TestParamInfo<CasBibliotheque> &p) { return p.param.nom; });
+
+struct CasInstalles {
+    const char *nom;
+    const char *dansWindows;  // the driver copied into the Windows directory as x.bin ("" none)
+    const char *installe;     // the driver in the installed drivers' folder as x.bin ("" none)
+    uint16_t statut;          // OuvrirSession on the channel of protocol 6
+};
+
+class PilotesInstalles : public Demarrage, public ::testing::WithParamInterface<CasInstalles> {};
+
+// A NomLib missing from the Windows directory is taken from the installed
+// drivers' folder (where the platform has one); the Windows directory's own
+// file wins. pilote_incomplet tells which file was loaded: 0x8009.
+TEST_P(PilotesInstalles, NomLibAbsentDuRepertoireWindows)
+{
+    const CasInstalles &c = GetParam();
+    const std::string dossier = inst.Chemin("installes");
+    std::filesystem::create_directory(dossier);
+    inst.plateforme().repertoirePilotes = dossier + inst.plateforme().Separateur();
+    if (c.dansWindows[0] != '\0')
+        inst.InstallerPilote(c.dansWindows, "x.bin");
+    if (c.installe[0] != '\0')
+        inst.InstallerPilote(c.installe, std::string("installes") + inst.plateforme().Separateur() + "x.bin");
+    ASSERT_EQ(Init(Canaux({"1", "2"}, {4, 6}, Protocole(4, test) + Protocole(6, "x.bin"))), CR_OK);
+    EXPECT_EQ(Ouvrir("A", "L2"), c.statut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demarrage, PilotesInstalles,
+    ::testing::Values(CasInstalles{"SeulementInstalle", "", "pilote_test", CR_OK},
+                      CasInstalles{"LeRepertoireWindowsGagne", "pilote_test", "pilote_incomplet", CR_OK},
+                      CasInstalles{"InstalleCharge", "", "pilote_incomplet", CR_PILOTE_NON_INITIALISE},
+                      CasInstalles{"NullePart", "", "", CR_CANAL_HORS_SERVICE}),
+    [](const ::testing::TestParamInfo<CasInstalles> &p) { return p.param.nom; });
 
 TEST_F(Demarrage, CheminDePiloteTropLongJamaisCoupe)
 {

@@ -43,8 +43,10 @@ foreach(f IN LISTS fichiers)
   endforeach()
 endforeach()
 
-# The tool reaches the core only through the examination interface and the
-# record layouts, and the system only from its posix/ and win32/ files (OUTIL_PERMIS: the headers it may include, comma-separated).
+# The tool reaches the core only through the examination interface (it reads
+# records with the installed include/mirdo_enregistrements.h), and the system
+# only from its posix/ and win32/ files (OUTIL_PERMIS: the headers of the core
+# it may include, comma-separated).
 if(DEFINED OUTIL_PERMIS)
   string(REPLACE "," ";" OUTIL_PERMIS "${OUTIL_PERMIS}")
   file(GLOB_RECURSE fichiers RELATIVE ${RACINE} ${RACINE}/tools/*.h ${RACINE}/tools/*.cpp)

@@ -86,6 +86,14 @@ uint32_t PlateformeEssai::RepertoireWindows(char *tampon, uint32_t taille)
     return static_cast<uint32_t>(repertoire.size());
 }
 
+uint32_t PlateformeEssai::RepertoirePilotesInstalles(char *tampon, uint32_t taille)
+{
+    if (repertoirePilotes.empty() || repertoirePilotes.size() >= taille)
+        return 0;
+    std::memcpy(tampon, repertoirePilotes.c_str(), repertoirePilotes.size() + 1);
+    return static_cast<uint32_t>(repertoirePilotes.size());
+}
+
 void *PlateformeEssai::Allouer(size_t taille)
 {
     ++allocations_;

@@ -25,6 +25,9 @@ public:
     // makes the directory impossible to obtain.
     std::string repertoire;
     bool sansRepertoire = false;
+    // Answered as the installed drivers' folder; none when empty, so that a
+    // test never finds the build machine's drivers.
+    std::string repertoirePilotes;
     // Work memory: request number `n` (from 1, counted since the last
     // EchouerAllocation) fails, and every later one too when `ensuite`.
     void EchouerAllocation(uint64_t n, bool ensuite = false);
@@ -58,6 +61,7 @@ public:
     // --- the platform ---
     uint32_t RepertoireWindows(char *tampon, uint32_t taille) override;
     char Separateur() override { return base_.Separateur(); }
+    uint32_t RepertoirePilotesInstalles(char *tampon, uint32_t taille) override;
     uint32_t LireProfilTexte(const char *section, const char *cle, const char *defaut, char *tampon,
                              uint32_t taille, const char *fichier) override
     {

@@ -19,16 +19,9 @@ bool Resoudre(void *poignee, const char *nom, Fonction &fonction, std::string &m
 std::string ResoudreTout(void *h, AppelsMirdo &a)
 {
     std::string m;
-    Resoudre(h, "OuvrirSession", a.OuvrirSession, m);
-    Resoudre(h, "FermerSession", a.FermerSession, m);
-    Resoudre(h, "DebutExclusivite", a.DebutExclusivite, m);
-    Resoudre(h, "FinExclusivite", a.FinExclusivite, m);
-    Resoudre(h, "EcritContexte", a.EcritContexte, m);
-    Resoudre(h, "LitContexte", a.LitContexte, m);
-    Resoudre(h, "Echange", a.Echange, m);
-    Resoudre(h, "usDump", a.usDump, m);
-    Resoudre(h, "LireVersion", a.LireVersion, m);
-    Resoudre(h, "InitMirdo", a.InitMirdo, m);
+#define MIRDO_RESOUDRE_APPEL(nom) Resoudre(h, #nom, a.nom, m);
+    MIRDO_APPELS(MIRDO_RESOUDRE_APPEL)
+#undef MIRDO_RESOUDRE_APPEL
     return m;
 }
 

@@ -13,17 +13,11 @@
 
 namespace mirdo::outils {
 
+// The ten calls, with the pointer types of mirdo.h.
 struct AppelsMirdo {
-    decltype(&::OuvrirSession) OuvrirSession;
-    decltype(&::FermerSession) FermerSession;
-    decltype(&::DebutExclusivite) DebutExclusivite;
-    decltype(&::FinExclusivite) FinExclusivite;
-    decltype(&::EcritContexte) EcritContexte;
-    decltype(&::LitContexte) LitContexte;
-    decltype(&::Echange) Echange;
-    decltype(&::usDump) usDump;
-    decltype(&::LireVersion) LireVersion;
-    decltype(&::InitMirdo) InitMirdo;
+#define MIRDO_CHAMP_APPEL(nom) nom##_t nom;
+    MIRDO_APPELS(MIRDO_CHAMP_APPEL)
+#undef MIRDO_CHAMP_APPEL
 };
 
 class BibliothequeMirdo {

@@ -5,7 +5,7 @@
 #include "mirdo/client_mirdo.h"
 #include "mirdo/rendu_texte.h"
 #include "mirdo/statut_texte.h"
-#include "store/enregistrements.h"
+#include "mirdo_enregistrements.h"
 
 namespace mirdo::outils {
 namespace {
@@ -162,7 +162,7 @@ uint16_t ClientJournalise::LitContexte(const std::string &acteur, uint32_t type,
 uint16_t ClientJournalise::Dump(const std::string &acteur, uint32_t arbre, uint16_t session,
                                 CollecteEnregistrements &collecte, uint16_t attendu)
 {
-    uint8_t zone[TAILLE_ENREGISTREMENT_MAX];
+    uint8_t zone[MIRDO_ENR_TAILLE_MAX];
     uint16_t rang = 1;
     uint16_t statut = CR_OK;
     size_t lus = 0;

@@ -4,7 +4,7 @@
 
 #include "mirdo/emplacements.h"
 #include "mirdo/rendu_texte.h"
-#include "store/enregistrements.h"
+#include "mirdo_enregistrements.h"
 
 namespace mirdo::outils {
 
@@ -71,7 +71,7 @@ VersionMirdo LireVersionMirdo(const AppelsMirdo &appels)
     for (uint16_t i = 0; i < nombre; ++i) {
         const uint8_t *entree = table.data() + i * tailleEntree;
         v.pilotes.push_back(
-            {Lire32(entree, 0),
+            {MIRDO_LIRE32(entree, 0),
              EchapperTexte(std::string(reinterpret_cast<const char *>(entree + 4), 4))});
     }
     return v;

@@ -1,23 +1,23 @@
 #include "mirdo/collecte_enregistrements.h"
 
-#include "store/enregistrements.h"
+#include "mirdo_enregistrements.h"
 
 namespace mirdo::outils {
 
 uint16_t GenreSelonTaille(uint16_t taille)
 {
-    for (uint16_t genre = GENRE_APPLICATION; genre <= GENRE_NOM; ++genre)
-        if (taille != 0 && TailleEnregistrement(genre) == taille)
+    for (uint16_t genre = MIRDO_GENRE_APPLICATION; genre <= MIRDO_GENRE_NOM; ++genre)
+        if (taille != 0 && MIRDO_TAILLE_ENREGISTREMENT(genre) == taille)
             return genre;
     return 0;
 }
 
 bool CollecteEnregistrements::Ajouter(uint16_t genre, const uint8_t *octets, size_t taille)
 {
-    const uint16_t attendu = TailleEnregistrement(genre);
+    const uint16_t attendu = MIRDO_TAILLE_ENREGISTREMENT(genre);
     if (attendu == 0 || octets == nullptr || taille < attendu)
         return false;
-    suite_.push_back(static_cast<uint8_t>(MarqueurGenre(genre)));
+    suite_.push_back(static_cast<uint8_t>(MIRDO_MARQUEURS_GENRES[genre - 1]));
     suite_.insert(suite_.end(), octets, octets + attendu);
     ++nombre_;
     return true;

@@ -1,12 +1,13 @@
-// Record bytes to values. Every offset comes from store/enregistrements.h, the
-// same layouts the store writes with.
+// Record bytes to values. Every offset comes from the installed header
+// mirdo_enregistrements.h, the layouts the store writes with and any client
+// reads with.
 #include "mirdo/decodage_enregistrement.h"
 
 #include <cstring>
 #include <sstream>
 #include <utility>
 
-#include "store/enregistrements.h"
+#include "mirdo_enregistrements.h"
 
 namespace mirdo::outils {
 namespace {
@@ -17,8 +18,8 @@ class LecteurChamps {
     LecteurChamps(const uint8_t *enr, size_t decalage) : enr_(enr), decalage_(decalage) {}
 
     uint8_t Octet(uint16_t position) const { return enr_[position]; }
-    uint16_t Mot(uint16_t position) const { return Lire16(enr_, position); }
-    uint32_t MotDouble(uint16_t position) const { return Lire32(enr_, position); }
+    uint16_t Mot(uint16_t position) const { return MIRDO_LIRE16(enr_, position); }
+    uint32_t MotDouble(uint16_t position) const { return MIRDO_LIRE32(enr_, position); }
 
     // The text before the terminator; the bytes after it mean nothing.
     std::string Texte(const char *champ, uint16_t position, uint16_t taille)
@@ -39,16 +40,16 @@ class LecteurChamps {
     // The significant bytes of caracteristiques, which need no terminator.
     std::string Caracteristiques()
     {
-        const uint16_t lg = Mot(EnrCanal::LG_CARACTERISTIQUES);
-        if (lg > EnrCanal::TAILLE_CARACTERISTIQUES) {
+        const uint16_t lg = Mot(MIRDO_ENR_CANAL_LG_CARACTERISTIQUES);
+        if (lg > MIRDO_ENR_CANAL_TAILLE_CARACTERISTIQUES) {
             std::ostringstream m;
             m << "lgCaracteristiques at "
-              << DecrirePosition(decalage_ + EnrCanal::LG_CARACTERISTIQUES) << " is " << lg
-              << ", above the " << EnrCanal::TAILLE_CARACTERISTIQUES << " bytes of the field";
-            Signaler(Defaut::CaracteristiquesTropLongues, EnrCanal::LG_CARACTERISTIQUES, m.str());
+              << DecrirePosition(decalage_ + MIRDO_ENR_CANAL_LG_CARACTERISTIQUES) << " is " << lg
+              << ", above the " << MIRDO_ENR_CANAL_TAILLE_CARACTERISTIQUES << " bytes of the field";
+            Signaler(Defaut::CaracteristiquesTropLongues, MIRDO_ENR_CANAL_LG_CARACTERISTIQUES, m.str());
             return {};
         }
-        return std::string(reinterpret_cast<const char *>(enr_ + EnrCanal::CARACTERISTIQUES), lg);
+        return std::string(reinterpret_cast<const char *>(enr_ + MIRDO_ENR_CANAL_CARACTERISTIQUES), lg);
     }
 
     std::optional<ErreurDecodage> erreur;
@@ -67,33 +68,33 @@ class LecteurChamps {
 Application LireApplication(LecteurChamps &l)
 {
     Application a;
-    a.nomApplication = l.Texte("nomApplication", EnrApplication::NOM_APPLICATION,
-                               EnrApplication::TAILLE_NOM_APPLICATION);
-    a.numExclusivite = l.Mot(EnrApplication::NUM_EXCLUSIVITE);
+    a.nomApplication = l.Texte("nomApplication", MIRDO_ENR_APPLICATION_NOM_APPLICATION,
+                               MIRDO_ENR_APPLICATION_TAILLE_NOM_APPLICATION);
+    a.numExclusivite = l.Mot(MIRDO_ENR_APPLICATION_NUM_EXCLUSIVITE);
     return a;
 }
 
 Session LireSession(LecteurChamps &l)
 {
     Session s;
-    s.numSession = l.Mot(EnrSession::NUM_SESSION);
-    s.nomLecteur = l.Texte("nomLecteur", EnrSession::NOM_LECTEUR, EnrSession::TAILLE_NOM_LECTEUR);
-    s.hContexte = l.MotDouble(EnrSession::H_CONTEXTE);
-    s.tailleContexte = l.Mot(EnrSession::TAILLE_CONTEXTE);
-    s.numExclusivite = l.Mot(EnrSession::NUM_EXCLUSIVITE);
+    s.numSession = l.Mot(MIRDO_ENR_SESSION_NUM_SESSION);
+    s.nomLecteur = l.Texte("nomLecteur", MIRDO_ENR_SESSION_NOM_LECTEUR, MIRDO_ENR_SESSION_TAILLE_NOM_LECTEUR);
+    s.hContexte = l.MotDouble(MIRDO_ENR_SESSION_H_CONTEXTE);
+    s.tailleContexte = l.Mot(MIRDO_ENR_SESSION_TAILLE_CONTEXTE);
+    s.numExclusivite = l.Mot(MIRDO_ENR_SESSION_NUM_EXCLUSIVITE);
     return s;
 }
 
 Canal LireCanal(LecteurChamps &l)
 {
     Canal c;
-    c.typeCanal = l.Octet(EnrCanal::TYPE_CANAL);
-    c.indexCanal = l.Texte("indexCanal", EnrCanal::INDEX_CANAL, EnrCanal::TAILLE_INDEX_CANAL);
-    c.typeConnexion = l.Mot(EnrCanal::TYPE_CONNEXION);
-    c.protocole = l.Mot(EnrCanal::PROTOCOLE);
-    c.numExclusivite = l.Mot(EnrCanal::NUM_EXCLUSIVITE);
-    c.horsService = l.Mot(EnrCanal::HORS_SERVICE);
-    c.nbSessions = l.Mot(EnrCanal::NB_SESSIONS);
+    c.typeCanal = l.Octet(MIRDO_ENR_CANAL_TYPE_CANAL);
+    c.indexCanal = l.Texte("indexCanal", MIRDO_ENR_CANAL_INDEX_CANAL, MIRDO_ENR_CANAL_TAILLE_INDEX_CANAL);
+    c.typeConnexion = l.Mot(MIRDO_ENR_CANAL_TYPE_CONNEXION);
+    c.protocole = l.Mot(MIRDO_ENR_CANAL_PROTOCOLE);
+    c.numExclusivite = l.Mot(MIRDO_ENR_CANAL_NUM_EXCLUSIVITE);
+    c.horsService = l.Mot(MIRDO_ENR_CANAL_HORS_SERVICE);
+    c.nbSessions = l.Mot(MIRDO_ENR_CANAL_NB_SESSIONS);
     c.caracteristiques = l.Caracteristiques();
     return c;
 }
@@ -101,42 +102,42 @@ Canal LireCanal(LecteurChamps &l)
 PAD LirePAD(LecteurChamps &l)
 {
     PAD p;
-    p.numPAD = l.Octet(EnrPAD::NUM_PAD);
-    p.numExclusivite = l.Mot(EnrPAD::NUM_EXCLUSIVITE);
+    p.numPAD = l.Octet(MIRDO_ENR_PAD_NUM_PAD);
+    p.numExclusivite = l.Mot(MIRDO_ENR_PAD_NUM_EXCLUSIVITE);
     return p;
 }
 
 LAD LireLAD(LecteurChamps &l)
 {
     LAD d;
-    d.numLAD = l.Octet(EnrLAD::NUM_LAD);
-    d.numExclusivite = l.Mot(EnrLAD::NUM_EXCLUSIVITE);
-    d.hContexte = l.MotDouble(EnrLAD::H_CONTEXTE);
-    d.tailleContexte = l.Mot(EnrLAD::TAILLE_CONTEXTE);
-    d.etatEchange = l.Mot(EnrLAD::ETAT_ECHANGE);
+    d.numLAD = l.Octet(MIRDO_ENR_LAD_NUM_LAD);
+    d.numExclusivite = l.Mot(MIRDO_ENR_LAD_NUM_EXCLUSIVITE);
+    d.hContexte = l.MotDouble(MIRDO_ENR_LAD_H_CONTEXTE);
+    d.tailleContexte = l.Mot(MIRDO_ENR_LAD_TAILLE_CONTEXTE);
+    d.etatEchange = l.Mot(MIRDO_ENR_LAD_ETAT_ECHANGE);
     return d;
 }
 
 Nom LireNom(LecteurChamps &l)
 {
     Nom n;
-    n.numAlias = l.Mot(EnrNom::NUM_ALIAS);
-    n.nom = l.Texte("nom", EnrNom::NOM, EnrNom::TAILLE_NOM);
+    n.numAlias = l.Mot(MIRDO_ENR_NOM_NUM_ALIAS);
+    n.nom = l.Texte("nom", MIRDO_ENR_NOM_NOM, MIRDO_ENR_NOM_TAILLE_NOM);
     return n;
 }
 
 Enregistrement LireSelonGenre(uint16_t genre, LecteurChamps &l)
 {
     switch (genre) {
-    case GENRE_APPLICATION:
+    case MIRDO_GENRE_APPLICATION:
         return LireApplication(l);
-    case GENRE_SESSION:
+    case MIRDO_GENRE_SESSION:
         return LireSession(l);
-    case GENRE_CANAL:
+    case MIRDO_GENRE_CANAL:
         return LireCanal(l);
-    case GENRE_PAD:
+    case MIRDO_GENRE_PAD:
         return LirePAD(l);
-    case GENRE_LAD:
+    case MIRDO_GENRE_LAD:
         return LireLAD(l);
     default:
         return LireNom(l);
@@ -155,7 +156,7 @@ ResultatEnregistrement Echec(Defaut defaut, size_t position, std::string message
 ResultatEnregistrement DecoderEnregistrement(uint16_t genre, const uint8_t *octets, size_t taille,
                                              size_t decalage)
 {
-    const uint16_t attendu = TailleEnregistrement(genre);
+    const uint16_t attendu = MIRDO_TAILLE_ENREGISTREMENT(genre);
     if (attendu == 0) {
         std::ostringstream m;
         m << "unknown record kind " << genre << " for the record at " << DecrirePosition(decalage)

@@ -36,7 +36,7 @@ struct ResultatEnregistrement {
 };
 
 // The record of kind `genre` (1 to 6) in `octets`, as usDump hands it out:
-// its first TailleEnregistrement(genre) bytes are read, any further ones
+// its first MIRDO_TAILLE_ENREGISTREMENT(genre) bytes are read, any further ones
 // ignored. `decalage` is where octets[0] sits in a larger file, so that a
 // fault names the file's offset rather than the record's.
 ResultatEnregistrement DecoderEnregistrement(uint16_t genre, const uint8_t *octets, size_t taille,

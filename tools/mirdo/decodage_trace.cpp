@@ -8,7 +8,7 @@
 #include <sstream>
 #include <utility>
 
-#include "store/enregistrements.h"
+#include "mirdo_enregistrements.h"
 
 namespace mirdo::outils {
 namespace {
@@ -16,8 +16,8 @@ namespace {
 // The kind of a marker byte; 0 for a byte that marks nothing.
 uint16_t GenreDuMarqueur(uint8_t octet)
 {
-    for (uint16_t genre = GENRE_APPLICATION; genre <= GENRE_NOM; ++genre)
-        if (static_cast<uint8_t>(MarqueurGenre(genre)) == octet)
+    for (uint16_t genre = MIRDO_GENRE_APPLICATION; genre <= MIRDO_GENRE_NOM; ++genre)
+        if (static_cast<uint8_t>(MIRDO_MARQUEURS_GENRES[genre - 1]) == octet)
             return genre;
     return 0;
 }
@@ -39,7 +39,7 @@ ErreurDecodage EntreeTronquee(uint16_t genre, size_t position, size_t reste)
 {
     std::ostringstream m;
     m << "the " << NomGenre(genre) << " entry at " << DecrirePosition(position)
-      << " is cut short: its record needs " << TailleEnregistrement(genre)
+      << " is cut short: its record needs " << MIRDO_TAILLE_ENREGISTREMENT(genre)
       << " bytes after the marker, " << reste << " remain";
     return Erreur(Defaut::EntreeTronquee, position, m);
 }
@@ -65,25 +65,25 @@ std::optional<ErreurDecodage> VerifierPlace(const Arbres &arbres, uint16_t genre
 {
     const bool arbreCanaux = !arbres.canaux.empty();
     switch (genre) {
-    case GENRE_APPLICATION:
+    case MIRDO_GENRE_APPLICATION:
         if (arbreCanaux)
             return SessionsApresCanaux(genre, position);
         return std::nullopt;
-    case GENRE_SESSION:
+    case MIRDO_GENRE_SESSION:
         if (arbreCanaux)
             return SessionsApresCanaux(genre, position);
         if (arbres.applications.empty())
             return SansParent(genre, position, "application", "");
         return std::nullopt;
-    case GENRE_PAD:
+    case MIRDO_GENRE_PAD:
         if (!arbreCanaux)
             return SansParent(genre, position, "channel", "");
         return std::nullopt;
-    case GENRE_LAD:
+    case MIRDO_GENRE_LAD:
         if (!arbreCanaux || arbres.canaux.back().pads.empty())
             return SansParent(genre, position, "PAD", " in its channel");
         return std::nullopt;
-    case GENRE_NOM:
+    case MIRDO_GENRE_NOM:
         if (!arbreCanaux || arbres.canaux.back().pads.empty() ||
             arbres.canaux.back().pads.back().lads.empty())
             return SansParent(genre, position, "LAD", " in its PAD");
@@ -119,7 +119,7 @@ std::optional<ErreurDecodage> DecoderEntree(Arbres &arbres, const uint8_t *octet
     if (genre == 0)
         return MarqueurInconnu(octets[position], position);
     const size_t reste = taille - position - 1;
-    if (reste < TailleEnregistrement(genre))
+    if (reste < MIRDO_TAILLE_ENREGISTREMENT(genre))
         return EntreeTronquee(genre, position, reste);
     if (auto faute = VerifierPlace(arbres, genre, position))
         return faute;
@@ -128,7 +128,7 @@ std::optional<ErreurDecodage> DecoderEntree(Arbres &arbres, const uint8_t *octet
     if (r.erreur)
         return r.erreur;
     Placer(arbres, std::move(r.enregistrement));
-    longueur = 1 + static_cast<size_t>(TailleEnregistrement(genre));
+    longueur = 1 + static_cast<size_t>(MIRDO_TAILLE_ENREGISTREMENT(genre));
     return std::nullopt;
 }
 

@@ -7,7 +7,7 @@
 
 #include "cycle/examen.h"
 #include "mirdo/collecte_enregistrements.h"
-#include "store/enregistrements.h"
+#include "mirdo_enregistrements.h"
 
 namespace mirdo::outils {
 namespace {

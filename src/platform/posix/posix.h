@@ -12,8 +12,10 @@
 
 namespace mirdo::posix {
 
-// repertoire.cpp: MIRDO_WINDIR, else the directory chosen at build time.
+// repertoire.cpp: MIRDO_WINDIR, else the directory chosen at build time;
+// the installed drivers' folder beside the library.
 uint32_t RepertoireWindows(char *tampon, uint32_t taille);
+uint32_t RepertoirePilotesInstalles(char *tampon, uint32_t taille);
 
 // bibliotheque.cpp: dlopen, dlsym, dlclose, dlerror.
 void *ChargerBibliotheque(const char *chemin);

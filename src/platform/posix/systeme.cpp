@@ -33,6 +33,10 @@ public:
         return posix::RepertoireWindows(tampon, taille);
     }
     char Separateur() override { return '/'; }
+    uint32_t RepertoirePilotesInstalles(char *tampon, uint32_t taille) override
+    {
+        return posix::RepertoirePilotesInstalles(tampon, taille);
+    }
 
     // The reader's containers allocate: memory that runs out there is
     // counted and the key read as absent, never an exception through the
