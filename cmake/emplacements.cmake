@@ -6,7 +6,10 @@ include(GNUInstallDirs)
 
 set(MIRDO_INSTALL_PILOTES ${CMAKE_INSTALL_LIBDIR}/mirdo/pilotes)
 set(MIRDO_INSTALL_CMAKE ${CMAKE_INSTALL_LIBDIR}/cmake/mirdo)
+# The examples the guides link to, and the example the tool's demo plays,
+# kept out of the documentation's folder, which a program must not need.
 set(MIRDO_INSTALL_EXEMPLES ${CMAKE_INSTALL_DOCDIR}/examples)
+set(MIRDO_INSTALL_DONNEES ${CMAKE_INSTALL_DATADIR}/mirdo)
 if(WIN32)
   # A DLL goes with the programs: Windows finds it beside them.
   set(MIRDO_INSTALL_BIBLIOTHEQUE ${CMAKE_INSTALL_BINDIR})
@@ -30,4 +33,4 @@ file(RELATIVE_PATH MIRDO_PILOTES_DEPUIS_BIBLIOTHEQUE
      ${CMAKE_INSTALL_PREFIX}/${MIRDO_INSTALL_BIBLIOTHEQUE} ${CMAKE_INSTALL_PREFIX}/${MIRDO_INSTALL_PILOTES})
 mirdo_depuis_bin(MIRDO_VERS_BIBLIOTHEQUE ${MIRDO_INSTALL_BIBLIOTHEQUE})
 mirdo_depuis_bin(MIRDO_VERS_PILOTES ${MIRDO_INSTALL_PILOTES})
-mirdo_depuis_bin(MIRDO_VERS_EXEMPLES ${MIRDO_INSTALL_EXEMPLES})
+mirdo_depuis_bin(MIRDO_VERS_EXEMPLES ${MIRDO_INSTALL_DONNEES})

@@ -1,23 +1,25 @@
 # The packages, made by CPack from the installation rules
 # (cmake/installation.cmake), stripped:
-#   native  a Debian package, mirdo_<version>-1_<arch>.deb: the library with its
-#           SONAME links, the headers, the tool and its manual page, the
-#           simulated driver, the CMake package, mirdo.pc, the guides and the
-#           examples; its dependencies found by dpkg-shlibdeps;
-#   win32   a ZIP and an NSIS installer (Debian's makensis) of the same layout,
-#           with the MSVC import library MIRDOW32.lib beside the mingw one.
+#   native  three Debian packages, split as Debian splits a library
+#           (each with its copyright and changelog, cmake/paquets_deb.cmake):
+#             libmirdo3_<version>-1_<arch>.deb     the library with its SONAME link
+#                                                  and the shipped drivers
+#             libmirdo-dev_<version>-1_<arch>.deb  the headers, the link libmirdo.so,
+#                                                  the CMake package, mirdo.pc
+#             mirdo_<version>-1_<arch>.deb         the tool, its manual page, the
+#                                                  guides and the examples
+#           their dependencies found by dpkg-shlibdeps;
+#   win32   a ZIP and an NSIS installer (Debian's makensis) of the whole layout,
+#           with the MSVC import library MIRDOW32.lib beside the mingw one; the
+#           installer's drop-in puts the library, the drivers and an example
+#           mirdo.ini where existing applications look (cmake/nsis/).
 # cpack --config build/<preset>/CPackConfig.cmake writes them into
 # build/<preset>/paquets; the tests of tests/installation build and install them.
 set(CPACK_PACKAGE_NAME mirdo)
-set(CPACK_PACKAGE_VENDOR MIRDOW32)
-set(CPACK_PACKAGE_CONTACT "MIRDOW32 maintainers <mirdo@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "MIRDOW32 reader access manager: library, tool and drivers")
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
-  "MIRDOW32 is the library client applications load to reach readers: sessions,\n"
-  "exclusivities, message exchange through protocol drivers, context blocks, the\n"
-  "record dump and the trace file. The package holds the library, its headers,\n"
-  "the mirdo tool, the simulated reader driver and the guides.")
+set(CPACK_PACKAGE_VENDOR "The MIRDOW32 developers")
+set(CPACK_PACKAGE_CONTACT "MIRDOW32 developers <mirdo@mirdow32.org>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/docs/installation.md)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/paquets)
 # Debug information stays in the build tree.
@@ -26,29 +28,66 @@ set(CPACK_SOURCE_GENERATOR "")
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP NSIS)
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "MIRDOW32 reader access manager")
   set(CPACK_SYSTEM_NAME win32)
-  set(CPACK_PACKAGE_INSTALL_DIRECTORY MIRDOW32)
-  set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "MIRDOW32 ${PROJECT_VERSION}")
-  set(CPACK_NSIS_PACKAGE_NAME "MIRDOW32 ${PROJECT_VERSION}")
-  set(CPACK_NSIS_DISPLAY_NAME "MIRDOW32 ${PROJECT_VERSION}")
-  # The library is found beside each application, never through PATH.
-  set(CPACK_NSIS_MODIFY_PATH OFF)
+  set(CPACK_MONOLITHIC_INSTALL ON)
+  include(${CMAKE_CURRENT_LIST_DIR}/nsis/nsis.cmake)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_ALL bibliotheque developpement outil)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-  set(CPACK_DEBIAN_PACKAGE_SECTION libs)
+  set(CPACK_DEBIAN_PACKAGE_RELEASE ${MIRDO_REVISION_DEBIAN})
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${MIRDO_MAINTENEUR})
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # A shlibs file, so that packages linking libmirdo.so.3 get their dependency.
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  set(MIRDO_VERSION_DEBIAN ${PROJECT_VERSION}-${MIRDO_REVISION_DEBIAN})
+
+  set(CPACK_DEBIAN_BIBLIOTHEQUE_PACKAGE_NAME libmirdo3)
+  set(CPACK_DEBIAN_BIBLIOTHEQUE_PACKAGE_SECTION libs)
+  string(CONCAT CPACK_DEBIAN_BIBLIOTHEQUE_DESCRIPTION
+    "MIRDOW32 reader access manager - shared library\n"
+    "MIRDOW32 is the library client applications load to reach readers:\n"
+    "sessions, exclusivities, message exchange through protocol drivers,\n"
+    "context blocks, the record dump and the trace file.\n"
+    ".\n"
+    "This package holds the library and the drivers shipped with it: a\n"
+    "simulated reader, and drivers for real readers behind a TCP server and\n"
+    "on a serial line. A configuration names them by file name alone.")
+  # A shlibs file, so that packages linking libmirdo.so.3 get their dependency;
+  # the loader's cache through libc's trigger, not a maintainer script.
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
-  # The loader's cache updated at install and removal, also when dpkg installs
-  # into another root without entering it (DPKG_ROOT): the scripts CPack would
-  # write call the system's ldconfig only.
-  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
-      ${CMAKE_CURRENT_LIST_DIR}/debian/postinst ${CMAKE_CURRENT_LIST_DIR}/debian/postrm)
-  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  set(CPACK_DEBIAN_BIBLIOTHEQUE_PACKAGE_CONTROL_EXTRA ${MIRDO_DEBIAN}/triggers)
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/sans_scripts_ldconfig.cmake)
+
+  set(CPACK_DEBIAN_DEVELOPPEMENT_PACKAGE_NAME libmirdo-dev)
+  set(CPACK_DEBIAN_DEVELOPPEMENT_PACKAGE_SECTION libdevel)
+  set(CPACK_DEBIAN_DEVELOPPEMENT_PACKAGE_DEPENDS "libmirdo3 (= ${MIRDO_VERSION_DEBIAN})")
+  set(CPACK_DEBIAN_DEVELOPPEMENT_PACKAGE_SUGGESTS "mirdo")
+  string(CONCAT CPACK_DEBIAN_DEVELOPPEMENT_DESCRIPTION
+    "MIRDOW32 reader access manager - development files\n"
+    "MIRDOW32 is the library client applications load to reach readers.\n"
+    ".\n"
+    "This package holds what a client or a driver is built with: the C headers\n"
+    "(the ten calls, the status codes, the record layouts, the driver\n"
+    "interface), the link libmirdo.so, the CMake package find_package(mirdo)\n"
+    "and mirdo.pc for pkg-config. The guides are in the package mirdo.")
+
+  set(CPACK_DEBIAN_OUTIL_PACKAGE_NAME mirdo)
+  set(CPACK_DEBIAN_OUTIL_PACKAGE_SECTION utils)
+  # The tool loads the library at run time, from the installed folder: the
+  # same version.
+  set(CPACK_DEBIAN_OUTIL_PACKAGE_DEPENDS "libmirdo3 (= ${MIRDO_VERSION_DEBIAN})")
+  string(CONCAT CPACK_DEBIAN_OUTIL_DESCRIPTION
+    "MIRDOW32 reader access manager - tool and guides\n"
+    "MIRDOW32 is the library client applications load to reach readers.\n"
+    ".\n"
+    "This package holds the mirdo tool (check a configuration before it is\n"
+    "installed, decode a trace file, talk to a reader by hand, play a demo on\n"
+    "the simulated reader), its manual page, the guides and the examples.")
 endif()
 
 include(CPack)

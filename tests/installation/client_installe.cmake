@@ -1,8 +1,11 @@
 # cmake -P: installs the build, stripped, into a fresh prefix outside the
 # sources and the build, checks what went there, runs the installed tool from
 # elsewhere, builds the installed example client with the CMake package and
-# with the README's compiler command, and runs both on the simulated reader.
-# The variables come from tests/installation/CMakeLists.txt.
+# with the README's compiler command, and runs both on the simulated reader;
+# then a C89 program built against the installed headers checks the record
+# layouts' header against what usDump hands out. Natively the driver is not
+# copied beside mirdo.ini: the library takes it from the installed drivers'
+# folder. The variables come from tests/installation/CMakeLists.txt.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/commun.cmake)
 
@@ -16,13 +19,15 @@ executer("cmake --install" ${CMAKE_COMMAND} --install ${CONSTRUCTION} --prefix $
 # --- what went where ---
 set(attendus
   ${REP_INCLUDE}/mirdo.h ${REP_INCLUDE}/mirdo_statuts.h ${REP_INCLUDE}/mirdo_pilote.h
+  ${REP_INCLUDE}/mirdo_types.h ${REP_INCLUDE}/mirdo_enregistrements.h share/mirdo/mirdo.ini
   ${REP_LIB}/cmake/mirdo/mirdoConfig.cmake ${REP_LIB}/cmake/mirdo/mirdoConfigVersion.cmake
   ${REP_DOC}/examples/client/client.c)
 if(PLATEFORME STREQUAL "win32")
   set(SUFFIXE_PILOTE .dll)
   set(SUFFIXE_PROGRAMME .exe)
   list(APPEND attendus ${REP_BIN}/MIRDOW32.dll ${REP_BIN}/mirdo.exe
-       ${REP_LIB}/libMIRDOW32.dll.a ${REP_LIB}/MIRDOW32.def ${REP_LIB}/MIRDOW32.lib)
+       ${REP_LIB}/libMIRDOW32.dll.a ${REP_LIB}/MIRDOW32.def ${REP_LIB}/MIRDOW32.lib LICENSE
+       share/mirdo/mirdo-windows.ini)
   set(produits ${REP_BIN}/MIRDOW32.dll ${REP_BIN}/mirdo.exe)
 else()
   set(SUFFIXE_PILOTE .so)
@@ -143,11 +148,25 @@ if(PLATEFORME STREQUAL "posix")
   set(lanceur_1 ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${PREFIXE}/${REP_LIB})
 endif()
 
+# --- the C89 check of the record layouts' header, built as the clients are ---
+set(enregistrements ${TRAVAIL}/client-cc/enregistrements_c89${SUFFIXE_PROGRAMME})
+set(options_c89 -std=c89 -pedantic-errors -Wall -Wextra -Werror ${drapeaux_build}
+    ${SOURCES}/tests/installation/enregistrements_c89.c -I${PREFIXE}/${REP_INCLUDE}
+    -o ${enregistrements})
+if(PLATEFORME STREQUAL "win32")
+  executer("records: C89 with mingw" ${COMPILATEUR_C} ${options_c89} -L${PREFIXE}/${REP_LIB}
+           -lMIRDOW32)
+else()
+  executer("records: C89 with pkg-config" ${COMPILATEUR_C} ${options_c89} ${drapeaux})
+endif()
+
 # --- the runs ---
 # Each run has a time limit, so that the Windows directory is always cleaned.
 set(clients ${TRAVAIL}/client-cmake/client${SUFFIXE_PROGRAMME} ${client_cc})
 file(WRITE ${WINDOWS}/mirdo.ini "${ini}")
-file(COPY ${PREFIXE}/${PILOTE} DESTINATION ${WINDOWS})
+if(PLATEFORME STREQUAL "win32")
+  file(COPY ${PREFIXE}/${PILOTE} DESTINATION ${WINDOWS})
+endif()
 foreach(commande version exchange)
   essayer_outil(fautes_outil ${commande} "${EMULATEUR}" ${OUTIL} ${EXTERIEUR}/ailleurs ${PREFIXE}
                 ${SOURCES} ${CONSTRUCTION})
@@ -162,6 +181,8 @@ foreach(client IN LISTS clients)
                   ERROR_VARIABLE inconnu_sortie_${n})
   math(EXPR n "${n} + 1")
 endforeach()
+execute_process(COMMAND ${lanceur_1} ${enregistrements} TIMEOUT 60
+                RESULT_VARIABLE enr_statut OUTPUT_VARIABLE enr_sortie ERROR_VARIABLE enr_sortie)
 # What was written into the shared Windows directory goes before any verdict.
 if(PLATEFORME STREQUAL "win32")
   get_filename_component(nom_pilote ${PILOTE} NAME)
@@ -169,6 +190,9 @@ if(PLATEFORME STREQUAL "win32")
 endif()
 
 # --- the verdicts ---
+if(NOT enr_statut EQUAL 0 OR NOT enr_sortie MATCHES "the six records match")
+  message(FATAL_ERROR "the records against mirdo_enregistrements.h (status ${enr_statut}):\n${enr_sortie}")
+endif()
 if(fautes_outil)
   message(FATAL_ERROR "the installed tool, run from ${EXTERIEUR}/ailleurs:\n${fautes_outil}")
 endif()

@@ -1,6 +1,7 @@
 # cmake -P: the tool with its standard output on a full disk (/dev/full):
-# each command that writes a report answers a failure and says so on the
-# error stream, rather than 0 for a report nobody got. The variables come
+# each command that writes a report answers a failure (1, check's warnings'
+# 3 included) and says so once on the error stream, rather than 0 for a
+# report nobody got. The variables come
 # from tests/installation/CMakeLists.txt.
 cmake_minimum_required(VERSION 3.25)
 
@@ -12,9 +13,10 @@ foreach(commande "help" "--version" "help;trace" "check;${SOURCES}/examples/mird
                     RESULT_VARIABLE statut ERROR_VARIABLE erreurs)
     string(REPLACE ";" " " nom "${commande}")
     set(ecrite "${statut}${erreurs}")
-    if(sortie STREQUAL "/dev/full" AND
-       (statut EQUAL 0 OR NOT erreurs MATCHES "mirdo: the output could not be written"))
-      string(APPEND fautes "mirdo ${nom} >/dev/full: status ${statut}\n${erreurs}\n")
+    string(REGEX MATCHALL "mirdo: the output could not be written" dits "${erreurs}")
+    list(LENGTH dits fois)
+    if(sortie STREQUAL "/dev/full" AND (NOT statut EQUAL 1 OR NOT fois EQUAL 1))
+      string(APPEND fautes "mirdo ${nom} >/dev/full: status ${statut}, said ${fois} times\n${erreurs}\n")
     endif()
     # The same command writing to a sink that takes everything: the failure
     # above is the full disk's, not the command's own (trace of a text file

@@ -214,6 +214,32 @@ TEST(CommandeConventions, LeRepertoireDeLaConfigurationPourUneExecution)
     }
 }
 
+// A directory the library cannot use is reported as the library judges it:
+// empty, or too long for the path of mirdo.ini (a 251-character directory
+// gives 261 characters), never as a file that "does not exist".
+TEST(CommandeConventions, UnRepertoireInutilisableDitPourquoi)
+{
+    const std::string long251 = "/" + std::string(250, 'r');
+    const struct {
+        std::string repertoire;
+        const char *raison;
+    } cas[] = {
+        {"", "the directory of mirdo.ini is not set (MIRDO_WINDIR is empty)\n"},
+        {long251, "would be 261 characters long, above the library's 259\n"},
+    };
+    for (const auto &c : cas) {
+        const VariableRepertoire variable(c.repertoire);
+        const Execution e = Executer({"version"});
+        EXPECT_EQ(e.statut, SORTIE_ECHEC) << c.repertoire.size();
+        EXPECT_TRUE(Contient(e.sortie, "configuration   none: ")) << e.sortie;
+        EXPECT_FALSE(Contient(e.sortie, "configuration   mirdo.ini")) << e.sortie;
+        EXPECT_TRUE(Contient(e.erreurs, std::string("no configuration: ")) &&
+                    Contient(e.erreurs, c.raison))
+            << e.erreurs;
+        EXPECT_FALSE(Contient(e.erreurs, "does not exist")) << e.erreurs;
+    }
+}
+
 #endif
 
 TEST(CommandeConventions, LAideDesCommandesClientesNommeMIRDO_WINDIR)

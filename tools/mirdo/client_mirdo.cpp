@@ -40,13 +40,36 @@ std::optional<std::string> LireRepertoireConfiguration(const std::string &comman
            RepertoireWindowsCourant() + "), which cannot be chosen";
 }
 
+std::string DefautRepertoireWindows(const std::string &repertoire)
+{
+    // The library builds the path of mirdo.ini in 260 bytes, terminator
+    // included.
+    constexpr size_t LONGUEUR_CHEMIN_MAX = 259;
+    if (repertoire.empty())
+        return "the directory of mirdo.ini is not set (MIRDO_WINDIR is empty)";
+    const std::string chemin = repertoire + "mirdo.ini";
+    if (chemin.size() > LONGUEUR_CHEMIN_MAX)
+        return "the path of mirdo.ini in " + repertoire + " would be " +
+               std::to_string(chemin.size()) + " characters long, above the library's " +
+               std::to_string(LONGUEUR_CHEMIN_MAX);
+    return "";
+}
+
+std::string ConfigurationCourante()
+{
+    const std::string repertoire = RepertoireWindowsCourant();
+    const std::string defaut = DefautRepertoireWindows(repertoire);
+    return defaut.empty() ? repertoire + "mirdo.ini" : "none: " + defaut;
+}
+
 void SignalerConfigurationAbsente(const std::string &commande, Console &console)
 {
     const std::string repertoire = RepertoireWindowsCourant();
     console.erreurs << "mirdo: " << commande << ": no configuration: ";
     std::error_code erreur;
-    if (repertoire.empty())
-        console.erreurs << "the directory of mirdo.ini is not set (MIRDO_WINDIR is empty)\n";
+    const std::string defaut = DefautRepertoireWindows(repertoire);
+    if (!defaut.empty())
+        console.erreurs << defaut << '\n';
     else if (!std::filesystem::exists(repertoire + "mirdo.ini", erreur))
         console.erreurs << repertoire << "mirdo.ini does not exist\n";
     else

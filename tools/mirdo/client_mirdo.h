@@ -42,6 +42,15 @@ std::optional<std::string> LireRepertoireConfiguration(const std::string &comman
 // and why it found none, on the error stream.
 void SignalerConfigurationAbsente(const std::string &commande, Console &console);
 
+// Why the library has no directory of mirdo.ini, judged as the library
+// judges it (empty, or too long for the configuration's path to fit its 260
+// bytes); empty when the directory is usable.
+std::string DefautRepertoireWindows(const std::string &repertoire);
+
+// The configuration the library reads, for a report: its path, or "none"
+// and why.
+std::string ConfigurationCourante();
+
 // What LireVersion hands out, decoded.
 struct VersionMirdo {
     uint16_t statut = 0;

@@ -53,10 +53,6 @@ int CommandeCheck(const Arguments &arguments, Console &console)
     } else {
         console.sortie << (ligne.Drapeau("--json") ? RendreExamenJson(examen) : RendreExamen(examen));
     }
-    if (!console.sortie.flush()) {
-        console.erreurs << "mirdo: the output could not be written\n";
-        return SORTIE_ECHEC;
-    }
     return Sortie(verdict);
 }
 

@@ -16,7 +16,7 @@ constexpr size_t LARGEUR = 16;
 void EcrireVersion(std::ostream &sortie, const std::string &chemin, const VersionMirdo &v)
 {
     sortie << Colonne("library", LARGEUR) << chemin << '\n'
-           << Colonne("configuration", LARGEUR) << RepertoireWindowsCourant() << "mirdo.ini\n"
+           << Colonne("configuration", LARGEUR) << ConfigurationCourante() << '\n'
            << Colonne("version", LARGEUR) << v.version << '\n'
            << Colonne("initialisation", LARGEUR) << TexteStatut(v.statut) << '\n';
     if (v.pilotes.empty())

@@ -161,11 +161,12 @@ int ExecuterMirdo(const Arguments &arguments, Console &console)
 {
     const int statut = Distribuer(arguments, console);
     // Output that never reached its file is a failure, whatever the command
-    // did: a report cut off by a full disk must not read as done.
+    // did: a report cut off by a full disk must not read as done, nor as
+    // done with warnings (check's 3). Said once, here, for every command.
     if (console.sortie.flush())
         return statut;
     console.erreurs << "mirdo: the output could not be written\n";
-    return statut == SORTIE_SUCCES ? SORTIE_ECHEC : statut;
+    return statut == SORTIE_USAGE ? statut : SORTIE_ECHEC;
 }
 
 int ErreurUsage(Console &console, const std::string &message, const SousCommande *commande)
