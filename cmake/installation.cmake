@@ -108,12 +108,14 @@ endif()
 install(FILES examples/mirdo.ini DESTINATION ${MIRDO_INSTALL_DONNEES} COMPONENT outil)
 if(WIN32)
   # The example as the Windows directory takes it: its NomLib names the
-  # driver's file, which the installer puts beside it.
+  # driver's file, which the installer puts beside it; and no trace, which
+  # every application would otherwise write into its own current folder.
   file(READ ${PROJECT_SOURCE_DIR}/examples/mirdo.ini MIRDO_EXEMPLE)
   string(REPLACE "\nNomLib=pilote_simule\n" "\nNomLib=pilote_simule.dll\n" MIRDO_EXEMPLE
          "${MIRDO_EXEMPLE}")
+  string(REPLACE "\nFreqEnreg=600\n" "\nFreqEnreg=0\n" MIRDO_EXEMPLE "${MIRDO_EXEMPLE}")
   string(REGEX REPLACE "; NomLib names the driver file[^\n]*\n(;[^\n]*extension[^\n]*\n)?(;[^\n]*\n)*;[^\n]*yourself\\.\n"
-         "; NomLib names the driver file, looked for beside this file, in the Windows\n; directory, where the installer put the shipped drivers.\n"
+         "; NomLib names the driver file, looked for beside this file, in the Windows\n; directory, where the installer put the shipped drivers. The trace is off\n; (FreqEnreg=0): give DirExe a folder every application may write to first.\n"
          MIRDO_EXEMPLE "${MIRDO_EXEMPLE}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/mirdo.ini)
   file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/installation/mirdo-windows.ini

@@ -22,9 +22,6 @@ public:
     // Windows keeps the description's rule: a driver is in the Windows
     // directory or nowhere.
     uint32_t RepertoirePilotesInstalles(char *, uint32_t) override { return 0; }
-    // Windows keeps the description's rule: a driver is in the Windows
-    // directory or nowhere.
-    uint32_t RepertoirePilotesInstalles(char *, uint32_t) override { return 0; }
 
     uint32_t LireProfilTexte(const char *section, const char *cle, const char *defaut,
                              char *tampon, uint32_t taille, const char *fichier) override
