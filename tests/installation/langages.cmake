@@ -18,20 +18,7 @@ file(REMOVE_RECURSE ${TRAVAIL})
 file(MAKE_DIRECTORY ${TRAVAIL} ${CACHE})
 
 # --- the block, as the page has it ---
-file(READ ${PAGE} page)
-string(REGEX MATCH "<!-- essai: ${LANGUE} ([^ ]+) -->\n```[a-z]*\n" entete "${page}")
-if(NOT entete)
-  message(FATAL_ERROR "${PAGE} has no block marked <!-- essai: ${LANGUE} FILE -->")
-endif()
-set(fichier ${CMAKE_MATCH_1})
-string(FIND "${page}" "${entete}" debut)
-string(LENGTH "${entete}" longueur)
-math(EXPR debut "${debut} + ${longueur}")
-string(SUBSTRING "${page}" ${debut} -1 suite)
-string(FIND "${suite}" "\n```" fin)
-math(EXPR fin "${fin} + 1")
-string(SUBSTRING "${suite}" 0 ${fin} bloc)
-file(WRITE ${TRAVAIL}/${fichier} "${bloc}")
+extraire_bloc(fichier ${PAGE} ${LANGUE} ${TRAVAIL})
 
 # --- the Free Pascal compiler for i386 and its Windows RTL, from Debian's
 # fpc-source, built once by the host's ppcx64 (fp-compiler) ---
