@@ -95,12 +95,12 @@ const std::vector<SousCommande> &SousCommandes()
          "Windows directory itself: the demo puts mirdo.ini and the driver there\n"
          "only when it holds no mirdo.ini, and removes them afterwards.\n"
          "  --config PATH   another configuration with the same reader names\n"
-         "                  (default: the installed examples/mirdo.ini)\n"
+         "                  (default: the installed example, share/mirdo/mirdo.ini)\n"
          "  --library PATH  the library to load (default: the installed one)\n"
          "  --driver PATH   the simulated driver (default: the installed one)\n"
          "The installed files are looked for from mirdo's own folder: ../lib, then\n"
-         "beside mirdo, for the library and the driver; ../share/doc/mirdo/examples\n"
-         "for the configuration.\n"
+         "beside mirdo, for the library and the driver; ../share/mirdo for the\n"
+         "configuration.\n"
          "Exit status 1 when a step did not answer as expected.\n",
          CommandeDemo},
         {"check", "check [PATH] [--dot | --json]", "examine a configuration file before installing it",

@@ -13,7 +13,7 @@
 #define MIRDO_VERS_PILOTES "../lib/mirdo/pilotes"
 #endif
 #ifndef MIRDO_VERS_EXEMPLES
-#define MIRDO_VERS_EXEMPLES "../share/doc/mirdo/examples"
+#define MIRDO_VERS_EXEMPLES "../share/mirdo"
 #endif
 
 namespace mirdo::outils {

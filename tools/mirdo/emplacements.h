@@ -5,7 +5,7 @@
 //
 // Each file is looked for first where the installation puts it, seen from
 // the program's folder (the library in ../lib natively, the drivers in
-// ../lib/mirdo/pilotes, the example in ../share/doc/mirdo/examples), then
+// ../lib/mirdo/pilotes, the example in ../share/mirdo), then
 // beside the program, where the build tree has the library and the drivers.
 // The example is looked for at its installed place only (a mirdo.ini beside
 // the program may be anything); the build tree holds a copy of it there.

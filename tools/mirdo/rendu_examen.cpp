@@ -106,7 +106,8 @@ void EcrireCanal(std::ostringstream &s, const CanalExamine &c)
 
 void EcrireCanaux(std::ostringstream &s, const Examen &e)
 {
-    s << "\nChannels, in the library's order (the last section first)\n";
+    s << "\nChannels, in the library's order (the last section first); each LAD's names\n"
+         "in the file's (its own name, then its aliases by number)\n";
     if (e.canaux.empty())
         s << "  none\n";
     for (const CanalExamine &c : e.canaux)
