@@ -96,6 +96,10 @@ uint64_t HacherNom(std::string_view nom, uint64_t graine = 0);
 
 // --- numbers ---
 
+// GetPrivateProfileIntA reads the value into 30 characters first: what
+// lies past the 29th is never read.
+constexpr uint32_t TAILLE_ENTIER = 30;
+
 // GetPrivateProfileIntA's reading of a value (RtlUnicodeStringToInteger in
 // base 0): control characters and spaces skipped, a sign, a base prefix 0b,
 // 0o or 0x (lower case only), then the digits of that base, wrapping to 32

@@ -19,9 +19,6 @@ namespace {
 // starts afresh.
 constexpr size_t FICHIERS_RETENUS = 16;
 
-// GetPrivateProfileIntA reads the value into 30 characters first.
-constexpr uint32_t TAILLE_ENTIER = 30;
-
 bool LireTout(int descripteur, std::string &contenu)
 {
     char morceau[8192];
@@ -186,7 +183,7 @@ uint32_t LecteurProfil::LireTexte(const char *section, const char *cle, const ch
 uint32_t LecteurProfil::LireEntier(const char *section, const char *cle, int32_t defaut,
                                    const char *fichier)
 {
-    char texte[TAILLE_ENTIER];
+    char texte[ini::TAILLE_ENTIER];
     if (LireTexte(section, cle, "", texte, sizeof texte, fichier) == 0)
         return static_cast<uint32_t>(defaut);
     return ini::LireNombre(texte).valeur;
