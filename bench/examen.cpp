@@ -67,9 +67,9 @@ void BM_ExaminerConfiguration(benchmark::State &state)
     }
     state.counters["lignes"] = lignes;
     state.counters["avertissements"] = rapport.avertissements;
-    state.counters["par_ligne"] = benchmark::Counter(static_cast<double>(lignes) * state.iterations(),
-                                                     benchmark::Counter::kIsRate |
-                                                         benchmark::Counter::kInvert);
+    state.counters["par_ligne"] =
+        benchmark::Counter(static_cast<double>(lignes) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 // About 3k and 25k lines.
 BENCHMARK(BM_ExaminerConfiguration)->Arg(5)->Arg(40)->Unit(benchmark::kMillisecond);

@@ -51,7 +51,8 @@ struct Travail {
 void EnTexte(char (&destination)[TAILLE_TEXTE], std::string_view source)
 {
     const size_t n = source.size() < TAILLE_TEXTE - 1 ? source.size() : TAILLE_TEXTE - 1;
-    std::memcpy(destination, source.data(), n);
+    if (n > 0)  // an empty view may have no data at all
+        std::memcpy(destination, source.data(), n);
     destination[n] = '\0';
 }
 
@@ -133,50 +134,82 @@ const char *ConseilPrefixe(const char *texte)
 {
     while (*texte == ' ' || *texte == '+' || *texte == '-')
         ++texte;
-    const bool capitale = texte[0] == '0' && (texte[1] == 'X' || texte[1] == 'O' || texte[1] == 'B');
+    const bool capitale =
+        texte[0] == '0' && (texte[1] == 'X' || texte[1] == 'O' || texte[1] == 'B');
     return capitale ? " (a base prefix is 0x, 0o or 0b, in lower case)" : "";
 }
 
-// A number read from the text GetPrivateProfileIntA reads (its first 29
-// characters, through the platform's own function), compared with the
-// file's text: cut, wrapped, or not all a number. One warning at most.
+// A number key as GetPrivateProfileIntA reads it: the text it reads (the
+// value's first 29 characters, through the platform's own function), its
+// value, and where the lexer's reading of that text stops.
+struct NombreLu {
+    char texte[ini::TAILLE_ENTIER];
+    uint32_t valeur;
+    long signe;  // the value as the library compares it, signed
+    ini::Nombre lecture;
+    bool coupe;  // the number runs on past the 29 characters
+};
+
+// False for a key without text: its default, which the loader judges.
+bool LireNombreCle(Travail &t, NombreLu &n)
+{
+    Plateforme &p = plateforme();
+    if (p.LireProfilTexte(t.section, t.cle, "", n.texte, sizeof n.texte, etat.cheminConfig) == 0)
+        return false;
+    n.valeur = p.LireProfilEntier(t.section, t.cle, 0, etat.cheminConfig);
+    n.signe = static_cast<long>(static_cast<int32_t>(n.valeur));
+    n.lecture = ini::LireNombre(n.texte);
+    p.LireProfilTexte(t.section, t.cle, "", t.lu, sizeof t.lu, etat.cheminConfig);
+    n.coupe = n.lecture.fin == std::strlen(n.texte) && ini::LireNombre(t.lu).fin > n.lecture.fin;
+    return true;
+}
+
+// Beyond 32 bits, or beyond the field that keeps it: the sentence in t.message.
+bool Replie(Travail &t, const NombreLu &n, uint8_t bits)
+{
+    const uint32_t garde = bits >= 32 ? n.valeur : n.valeur & ((1u << bits) - 1u);
+    if (garde != n.valeur)
+        std::snprintf(t.message, sizeof t.message, "read as %lu, kept on %u bits as %lu",
+                      static_cast<unsigned long>(n.valeur), static_cast<unsigned>(bits),
+                      static_cast<unsigned long>(garde));
+    else if (n.lecture.depasse)
+        std::snprintf(t.message, sizeof t.message, "does not fit 32 bits: read as %ld", n.signe);
+    return garde != n.valeur || n.lecture.depasse;
+}
+
+// No digit, or text after the number: the sentence in t.message.
+bool MalLu(Travail &t, const NombreLu &n)
+{
+    const char *reste = n.texte + n.lecture.fin;
+    if (n.lecture.chiffres && *reste == '\0')
+        return false;
+    if (!n.lecture.chiffres)
+        std::snprintf(t.message, sizeof t.message, "not a number: read as %ld%s", n.signe,
+                      ConseilPrefixe(n.texte));
+    else
+        std::snprintf(t.message, sizeof t.message,
+                      "read as %ld: \"%s\" after the number is never read%s", n.signe, reste,
+                      ConseilPrefixe(n.texte));
+    return true;
+}
+
+// Cut, wrapped, or not all a number: one warning at most, the cause first;
+// beside a ';' warning, which says why, the misreading is not repeated.
 void VerifierNombre(Travail &t, const LigneLue &l, uint8_t bits, bool pointVirgule)
 {
-    char lu[ini::TAILLE_ENTIER];
-    Plateforme &p = plateforme();
-    if (p.LireProfilTexte(t.section, t.cle, "", lu, sizeof lu, etat.cheminConfig) == 0)
-        return;  // the key's default: the loader's own checks judge it
-    const uint32_t valeur = p.LireProfilEntier(t.section, t.cle, 0, etat.cheminConfig);
-    const ini::Nombre n = ini::LireNombre(lu);
-    const long signe = static_cast<long>(static_cast<int32_t>(valeur));
-    p.LireProfilTexte(t.section, t.cle, "", t.lu, sizeof t.lu, etat.cheminConfig);
-    if (n.fin == std::strlen(lu) && ini::LireNombre(t.lu).fin > n.fin) {
+    NombreLu n;
+    if (!LireNombreCle(t, n))
+        return;
+    if (n.coupe) {
         std::snprintf(t.message, sizeof t.message,
                       "only its first %u characters are read: read as %ld",
-                      static_cast<unsigned>(ini::TAILLE_ENTIER - 1), signe);
+                      static_cast<unsigned>(ini::TAILLE_ENTIER - 1), n.signe);
         AvertirCle(t, GenreAvertissement::ValeurCoupee, l);
-        return;
-    }
-    const uint32_t garde = bits >= 32 ? valeur : valeur & ((1u << bits) - 1u);
-    if (n.depasse || garde != valeur) {
-        if (garde == valeur)
-            std::snprintf(t.message, sizeof t.message, "does not fit 32 bits: read as %ld", signe);
-        else
-            std::snprintf(t.message, sizeof t.message, "read as %lu, kept on %u bits as %lu",
-                          static_cast<unsigned long>(valeur), static_cast<unsigned>(bits),
-                          static_cast<unsigned long>(garde));
+    } else if (Replie(t, n, bits)) {
         AvertirCle(t, GenreAvertissement::ValeurRepliee, l);
-        return;
+    } else if (!pointVirgule && MalLu(t, n)) {
+        AvertirCle(t, GenreAvertissement::NombreMalLu, l);
     }
-    if (pointVirgule || (n.chiffres && lu[n.fin] == '\0'))
-        return;
-    if (!n.chiffres)
-        std::snprintf(t.message, sizeof t.message, "not a number: read as %ld%s", signe,
-                      ConseilPrefixe(lu));
-    else
-        std::snprintf(t.message, sizeof t.message, "read as %ld: \"%s\" after the number is never read%s",
-                      signe, lu + n.fin, ConseilPrefixe(lu));
-    AvertirCle(t, GenreAvertissement::NombreMalLu, l);
 }
 
 bool Blanc(char c)
@@ -259,7 +292,8 @@ void VerifierCle(Travail &t, const LigneLue &l)
     const bool pointVirgule = VerifierPointVirgule(t, l);
     if (bits != 0)
         VerifierNombre(t, l, bits, pointVirgule);
-    else if (t.nomSection.genre == GenreSection::Canal && ini::MemeNom(t.cle, cle::CARACTERISTIQUES))
+    else if (t.nomSection.genre == GenreSection::Canal &&
+             ini::MemeNom(t.cle, cle::CARACTERISTIQUES))
         VerifierCaracteristiques(t, l);
 }
 

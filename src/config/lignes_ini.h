@@ -73,7 +73,8 @@ private:
     uint32_t nbEntrees_ = 0;
     uint32_t *cases_ = nullptr;
     size_t masque_ = 0;
-    uint32_t courante_ = SECTION;  // the entry of the section of the pass; SECTION in a repeated one
+    // The entry of the section of the pass; SECTION in a repeated one.
+    uint32_t courante_ = SECTION;
 };
 
 }  // namespace mirdo

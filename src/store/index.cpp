@@ -51,10 +51,11 @@ size_t LongueurNom(const Noeud *nom)
 // where it would go.
 uint32_t *Case(const IndexNoms &index, const char *texte, size_t longueur)
 {
-    const size_t i = Sonder(index.cases, index.masque, HacherOctets(texte, longueur), [&](uint32_t c) {
+    const auto estLeNom = [&](uint32_t c) {
         const Noeud *nom = index.entrees[c - 1].nom;
         return LongueurNom(nom) == longueur && std::memcmp(TexteNom(nom), texte, longueur) == 0;
-    });
+    };
+    const size_t i = Sonder(index.cases, index.masque, HacherOctets(texte, longueur), estLeNom);
     return &index.cases[i];
 }
 

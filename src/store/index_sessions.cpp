@@ -70,19 +70,21 @@ size_t LongueurNom(const char *nom)
 // The slot of session number `num`: its position's or the empty one.
 uint32_t *CaseNumero(const IndexSessions &index, uint16_t num)
 {
-    const size_t i = Sonder(index.numeros, index.masque, (num * 2654435761u) >> 7, [&](uint32_t c) {
+    const auto estLeNumero = [&](uint32_t c) {
         return NumeroDe(index.positions[c - 1].session) == num;
-    });
+    };
+    const size_t i = Sonder(index.numeros, index.masque, (num * 2654435761u) >> 7, estLeNumero);
     return &index.numeros[i];
 }
 
 // The slot of the name `texte` of `longueur` characters.
 uint32_t *CaseNom(const IndexSessions &index, const char *texte, size_t longueur)
 {
-    const size_t i = Sonder(index.noms, index.masque, HacherOctets(texte, longueur), [&](uint32_t c) {
+    const auto estLeNom = [&](uint32_t c) {
         const char *nom = NomDe(index.positions[c - 1].application);
         return LongueurNom(nom) == longueur && std::memcmp(nom, texte, longueur) == 0;
-    });
+    };
+    const size_t i = Sonder(index.noms, index.masque, HacherOctets(texte, longueur), estLeNom);
     return &index.noms[i];
 }
 

@@ -25,7 +25,8 @@ std::vector<Cas> AvecFichier(const Cas (&cas)[N])
 {
     std::vector<Cas> retenus;
     for (const Cas &c : cas)
-        if (c.contenu != FICHIER_ABSENT && c.contenu != REPERTOIRE_ABSENT && c.contenu != REPERTOIRE)
+        if (c.contenu != FICHIER_ABSENT && c.contenu != REPERTOIRE_ABSENT &&
+            c.contenu != REPERTOIRE)
             retenus.push_back(c);
     return retenus;
 }
