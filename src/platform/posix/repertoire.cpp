@@ -7,7 +7,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
-#include "platform/posix/posix.h"
+#include "platform/posix/plateforme_posix.h"
 
 namespace mirdo::posix {
 
@@ -40,7 +40,7 @@ bool FichierDuModule(char (&complet)[PATH_MAX], bool &programme)
 
 }  // namespace
 
-uint32_t RepertoireWindows(char *tampon, uint32_t taille)
+uint32_t PlateformePosix::RepertoireWindows(char *tampon, uint32_t taille)
 {
     // Read at each request rather than once, so that a process may point
     // the library elsewhere before loading it again.
@@ -54,11 +54,16 @@ uint32_t RepertoireWindows(char *tampon, uint32_t taille)
     return static_cast<uint32_t>(longueur);
 }
 
+char PlateformePosix::Separateur()
+{
+    return '/';
+}
+
 // The installation puts the drivers in <libdir>/mirdo/pilotes beside the
 // library and the programs in <bindir> (cmake/emplacements.cmake): the folder
 // is found from the module's own file, so that it holds under any prefix and
 // in the packages.
-uint32_t RepertoirePilotesInstalles(char *tampon, uint32_t taille)
+uint32_t PlateformePosix::RepertoirePilotesInstalles(char *tampon, uint32_t taille)
 {
     char complet[PATH_MAX], dossier[PATH_MAX];
     bool programme = false;
