@@ -54,7 +54,7 @@ install(TARGETS mirdo mirdo_entetes EXPORT mirdoTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT developpement
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 if(WIN32)
-  install(FILES ${MIRDO_DEF_DECOREE} ${MIRDO_LIB_MSVC} DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  install(FILES ${MIRDO_DEF_INSTALLE} ${MIRDO_LIB_MSVC} DESTINATION ${CMAKE_INSTALL_LIBDIR}
           COMPONENT developpement)
 endif()
 
@@ -138,7 +138,7 @@ install(FILES tools/mirdo/FORMAT_TRACE.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/to
         COMPONENT outil)
 install(FILES examples/mirdo.ini DESTINATION ${MIRDO_INSTALL_EXEMPLES} COMPONENT outil)
 install(FILES examples/client/client.c examples/client/CMakeLists.txt examples/client/README.md
-              examples/client/mingw-i686.cmake
+              examples/client/mingw-i686.cmake examples/client/mingw-x86_64.cmake
         DESTINATION ${MIRDO_INSTALL_EXEMPLES}/client COMPONENT outil)
 
 # --- the tool's manual page (native), compressed as Debian keeps them:

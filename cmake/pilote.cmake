@@ -1,8 +1,10 @@
 # A protocol driver library: pilote_NAME.so on Linux, pilote_NAME.dll on
-# Windows with undecorated __stdcall exports from its .def file.
+# Windows with undecorated __stdcall exports from its .def file (its plain
+# form on 64-bit Windows, cmake/largeur_windows.cmake).
 function(mirdo_pilote nom)
   cmake_parse_arguments(P "" "DEF" "SOURCES" ${ARGN})
   if(WIN32)
+    mirdo_def_largeur(P_DEF ${P_DEF})
     add_library(${nom} MODULE ${P_SOURCES} ${P_DEF})
   else()
     add_library(${nom} MODULE ${P_SOURCES})

@@ -61,8 +61,8 @@ void ExaminerPilote(TravailExamen &t, uint16_t protocole, RapportExamen &rapport
         rapport.Pilote(p);
         return;
     }
+    t.entree.hBibliotheque = ChargerFichierPilote(t.fichier, &p.refus);
     p.chemin = t.fichier.chemin;
-    t.entree.hBibliotheque = ChargerPilote(t.fichier.chemin, &p.refus);
     if (p.refus == RefusPilote::Systeme) {
         plateforme().DerniereErreurChargement(t.raison, sizeof t.raison);
         p.raisonSysteme = t.raison;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "frame/etat.h"
+#include "frame/rapport_examen.h"
 
 namespace mirdo {
 
@@ -15,8 +16,8 @@ namespace mirdo {
 constexpr uint32_t TAILLE_NOM_LIB = TAILLE_CHEMIN + 1;
 
 // A protocol's driver file: its section, the NomLib value, the full path,
-// and the path in the installed drivers' folder looked at when the first is
-// not there.
+// and the path in the installed drivers' folder tried when the first cannot
+// be loaded (empty when the platform has no such folder).
 struct FichierPilote {
     char section[32];
     char nomLib[TAILLE_NOM_LIB];
@@ -28,11 +29,16 @@ struct FichierPilote {
 bool ProtocoleNouveau(uint16_t protocole, uint16_t *vus, uint16_t &nbVus);
 
 // Reads NomLib of [Protocole<protocole>] (`defaut` when absent) and builds the
-// path: the Windows directory followed by NomLib, or, when no regular file is
-// there, the installed drivers' folder followed by NomLib if one is there
-// (native builds only; Windows has no such folder). False when the value or
-// the first path does not fit the library's 260 bytes.
+// paths: the Windows directory followed by NomLib, and the installed drivers'
+// folder followed by NomLib where the platform has such a folder (empty
+// otherwise). False when the value or the first path does not fit the
+// library's 260 bytes.
 bool CheminPilote(uint16_t protocole, FichierPilote &fichier, const char *defaut);
+
+// Loads the driver from the first path, else from the installed one; leaves
+// in fichier.chemin the path of the file the answer is about, and in
+// `refus` (when not null) why none was loaded.
+void *ChargerFichierPilote(FichierPilote &fichier, RefusPilote *refus);
 
 // Binds the nine entry points of e.hBibliotheque into `e`. Answers how many
 // are missing, their names in `manquants` (room for nine) when not null.

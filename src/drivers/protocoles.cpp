@@ -77,8 +77,10 @@ bool ProtocoleNouveau(uint16_t protocole, uint16_t *vus, uint16_t &nbVus)
 
 // The library path is the Windows directory followed by NomLib. A path that
 // does not fit 260 bytes names no driver: it is never cut to name another file.
-// On Linux the drivers a package installs stay in its folder, where upgrades
-// reach them: a NomLib not in MIRDO_WINDIR is taken from there, so that a
+// Where the platform has a folder of installed drivers (Linux: the one a
+// package installs, where upgrades reach the drivers; 64-bit Windows: the
+// system folder, where its drivers sit apart from the 32-bit library's), the
+// same NomLib there is the second choice (ChargerFichierPilote), so that a
 // configuration names pilote_tcp.so and nothing is copied beside it.
 bool CheminPilote(uint16_t protocole, FichierPilote &f, const char *defaut)
 {
@@ -86,16 +88,36 @@ bool CheminPilote(uint16_t protocole, FichierPilote &f, const char *defaut)
                   static_cast<unsigned>(protocole));
     const uint32_t longueur = plateforme().LireProfilTexte(
         f.section, cle::NOM_LIB, defaut, f.nomLib, sizeof f.nomLib, etat.cheminConfig);
+    f.installe[0] = '\0';
     if (longueur >= TAILLE_NOM_LIB - 1 ||
         !CopierTexte(f.chemin, TAILLE_CHEMIN, etat.repertoireWindows) ||
         !AjouterTexte(f.chemin, TAILLE_CHEMIN, f.nomLib))
         return false;
-    if (!plateforme().EstFichierOrdinaire(f.chemin) &&
-        plateforme().RepertoirePilotesInstalles(f.installe, TAILLE_CHEMIN) != 0 &&
-        AjouterTexte(f.installe, TAILLE_CHEMIN, f.nomLib) &&
-        plateforme().EstFichierOrdinaire(f.installe))
-        CopierTexte(f.chemin, TAILLE_CHEMIN, f.installe);
+    if (plateforme().RepertoirePilotesInstalles(f.installe, TAILLE_CHEMIN) == 0 ||
+        !AjouterTexte(f.installe, TAILLE_CHEMIN, f.nomLib))
+        f.installe[0] = '\0';
     return true;
+}
+
+// The Windows directory's file first; when it cannot be loaded (absent,
+// refused: a driver of the other width), the installed drivers' folder's.
+// The path kept in f.chemin and the refusal answered are those of the last
+// file the system was given: the installed one when it exists.
+void *ChargerFichierPilote(FichierPilote &f, RefusPilote *refus)
+{
+    RefusPilote raison = RefusPilote::Aucun;
+    void *bibliotheque = ChargerPilote(f.chemin, &raison);
+    if (bibliotheque == nullptr && f.installe[0] != '\0') {
+        RefusPilote second = RefusPilote::Aucun;
+        bibliotheque = ChargerPilote(f.installe, &second);
+        if (second != RefusPilote::Absent) {
+            CopierTexte(f.chemin, TAILLE_CHEMIN, f.installe);
+            raison = second;
+        }
+    }
+    if (refus != nullptr)
+        *refus = raison;
+    return bibliotheque;
 }
 
 // The nine look-ups, in the list's order, each address stored even when a
@@ -152,7 +174,7 @@ uint16_t ChargerProtocoles()
         LireNumeroIndexCanal(&numero);
         EntreeProtocole &entree = etat.TableProtocoles[protocole];
         entree.hBibliotheque = CheminPilote(protocole, t.fichier, "?")
-                                   ? ChargerPilote(t.fichier.chemin)
+                                   ? ChargerFichierPilote(t.fichier, nullptr)
                                    : nullptr;
         if (entree.hBibliotheque == nullptr) {
             EcrireHorsServiceCanal(1);

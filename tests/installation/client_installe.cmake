@@ -37,6 +37,7 @@ else()
   set(produits ${REP_LIB}/libmirdo.so.3.5.0 ${REP_BIN}/mirdo)
 endif()
 list(APPEND attendus ${REP_DOC}/examples/mirdo.ini ${REP_DOC}/examples/client/mingw-i686.cmake
+     ${REP_DOC}/examples/client/mingw-x86_64.cmake
      ${REP_DOC}/pilotes/simule/README.md ${REP_DOC}/tools/mirdo/FORMAT_TRACE.md)
 file(GLOB pages RELATIVE ${SOURCES}/docs ${SOURCES}/docs/*.md)
 foreach(page IN LISTS pages)
@@ -108,11 +109,27 @@ set(options_cmake -G ${GENERATEUR} -DCMAKE_BUILD_TYPE=${TYPE}
     "-DCMAKE_C_FLAGS=${DRAPEAUX_C}" "-DCMAKE_EXE_LINKER_FLAGS=${DRAPEAUX_LIEN}")
 separate_arguments(drapeaux_build UNIX_COMMAND "${DRAPEAUX_C} ${DRAPEAUX_LIEN}")
 if(PLATEFORME STREQUAL "win32")
-  # The toolchain installed beside the client, as its README says; it looks
-  # for packages in the mingw root only: name the package's folder.
-  list(APPEND options_cmake
-       -DCMAKE_TOOLCHAIN_FILE=${PREFIXE}/${REP_DOC}/examples/client/mingw-i686.cmake
-       -Dmirdo_DIR=${PREFIXE}/${REP_LIB}/cmake/mirdo)
+  # The toolchain of the build's width installed beside the client, as its
+  # README says; it looks for packages in the mingw root only: name the
+  # package's folder.
+  if(LARGEUR EQUAL 64)
+    set(chaine mingw-x86_64.cmake)
+    set(autre_chaine mingw-i686.cmake)
+  else()
+    set(chaine mingw-i686.cmake)
+    set(autre_chaine mingw-x86_64.cmake)
+  endif()
+  list(APPEND options_cmake -Dmirdo_DIR=${PREFIXE}/${REP_LIB}/cmake/mirdo)
+  # A project of the other width is refused by the package, at configure time.
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${PREFIXE}/${REP_DOC}/examples/client
+                          -B ${TRAVAIL}/client-autre-largeur ${options_cmake}
+                          -DCMAKE_TOOLCHAIN_FILE=${PREFIXE}/${REP_DOC}/examples/client/${autre_chaine}
+                  RESULT_VARIABLE statut OUTPUT_VARIABLE sortie ERROR_VARIABLE sortie)
+  if(statut EQUAL 0 OR NOT sortie MATCHES "version: ${VERSION_PAQUET} \\(${LARGEUR}bit\\)")
+    message(FATAL_ERROR "a project of the other width (${autre_chaine}) was not refused by the "
+                        "${LARGEUR}-bit package (status ${statut}):\n${sortie}")
+  endif()
+  list(APPEND options_cmake -DCMAKE_TOOLCHAIN_FILE=${PREFIXE}/${REP_DOC}/examples/client/${chaine})
 else()
   list(APPEND options_cmake -DCMAKE_C_COMPILER=${COMPILATEUR_C} -DCMAKE_PREFIX_PATH=${PREFIXE})
 endif()
@@ -148,10 +165,11 @@ if(PLATEFORME STREQUAL "posix")
   set(lanceur_1 ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${PREFIXE}/${REP_LIB})
 endif()
 
-# --- the C89 check of the record layouts' header, built as the clients are ---
-set(enregistrements ${TRAVAIL}/client-cc/enregistrements_c89${SUFFIXE_PROGRAMME})
+# --- the C89 scenario: the ten calls, and the record layouts' header against
+# what usDump hands out, built as the clients are ---
+set(enregistrements ${TRAVAIL}/client-cc/scenario_c89${SUFFIXE_PROGRAMME})
 set(options_c89 -std=c89 -pedantic-errors -Wall -Wextra -Werror ${drapeaux_build}
-    ${SOURCES}/tests/installation/enregistrements_c89.c -I${PREFIXE}/${REP_INCLUDE}
+    ${SOURCES}/tests/installation/scenario_c89.c -I${PREFIXE}/${REP_INCLUDE}
     -o ${enregistrements})
 if(PLATEFORME STREQUAL "win32")
   executer("records: C89 with mingw" ${COMPILATEUR_C} ${options_c89} -L${PREFIXE}/${REP_LIB}
@@ -190,8 +208,8 @@ if(PLATEFORME STREQUAL "win32")
 endif()
 
 # --- the verdicts ---
-if(NOT enr_statut EQUAL 0 OR NOT enr_sortie MATCHES "the six records match")
-  message(FATAL_ERROR "the records against mirdo_enregistrements.h (status ${enr_statut}):\n${enr_sortie}")
+if(NOT enr_statut EQUAL 0 OR NOT enr_sortie MATCHES "the ten calls answered; the six records match")
+  message(FATAL_ERROR "the C89 scenario (status ${enr_statut}):\n${enr_sortie}")
 endif()
 if(fautes_outil)
   message(FATAL_ERROR "the installed tool, run from ${EXTERIEUR}/ailleurs:\n${fautes_outil}")

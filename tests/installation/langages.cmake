@@ -9,7 +9,8 @@
 #                 Free Pascal cross compiler and its RTL)
 #   BIBLIOTHEQUE PILOTE SUFFIXE   the built library, the simulated driver, its
 #                 suffix (.dll, .so)
-#   EMULATEUR     wine's launcher for win32 programs
+#   EMULATEUR     wine's launcher for Windows programs
+#   LARGEUR       32 or 64: the Windows build's width
 #   FPC GO PYTHON the tools
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/commun.cmake)
@@ -21,7 +22,8 @@ file(MAKE_DIRECTORY ${TRAVAIL} ${CACHE})
 extraire_bloc(fichier ${PAGE} ${LANGUE} ${TRAVAIL})
 
 # --- the Free Pascal compiler for i386 and its Windows RTL, from Debian's
-# fpc-source, built once by the host's ppcx64 (fp-compiler) ---
+# fpc-source, built once by the host's ppcx64 (fp-compiler); for 64-bit
+# Windows ppcx64 itself compiles, and only the win64 RTL is built ---
 function(construire_fpc)
   get_filename_component(vrai ${FPC} REALPATH)
   get_filename_component(installe ${vrai} DIRECTORY)
@@ -34,35 +36,55 @@ function(construire_fpc)
   set(c ${src}/compiler)
   set(r ${src}/rtl)
   file(MAKE_DIRECTORY ${CACHE}/unites ${CACHE}/inc ${CACHE}/rtl)
-  executer("msg2inc" ${FPC} -FU${CACHE}/unites -FE${CACHE} ${c}/utils/msg2inc.pp)
-  execute_process(COMMAND ${CACHE}/msg2inc ${installe}/msg/errore.msg msg msg
-                  WORKING_DIRECTORY ${CACHE}/inc OUTPUT_QUIET)
-  executer("ppcross386" ${FPC} -di386 -O1 -Fu${c} -Fu${c}/i386 -Fu${c}/x86 -Fu${c}/systems
-           -Fi${CACHE}/inc -Fi${c} -Fi${c}/i386 -Fi${c}/x86 -FU${CACHE}/unites -FE${CACHE}
-           -o${CACHE}/ppcross386 ${c}/pp.pas)
-  set(rtl -Twin32 -Pi386 -n -O1 -Fi${r}/inc -Fi${r}/i386 -Fi${r}/win -Fi${r}/win32 -Fi${r}/x86
-      -Fi${r}/objpas -Fu${r}/inc -Fu${r}/win -Fu${r}/objpas -FU${CACHE}/rtl -Fu${CACHE}/rtl)
-  executer("RTL: system" ${CACHE}/ppcross386 ${rtl} -Us -Sg ${r}/win32/system.pp)
-  foreach(unite win32/sysinitpas.pp objpas/objpas.pp inc/fpintres.pp)
-    executer("RTL: ${unite}" ${CACHE}/ppcross386 ${rtl} ${r}/${unite})
+  if(LARGEUR EQUAL 64)
+    set(rtl -Twin64 -Px86_64 -Fi${r}/x86_64 -Fi${r}/win64)
+    set(unites win64/sysinit.pp)
+  else()
+    executer("msg2inc" ${FPC} -FU${CACHE}/unites -FE${CACHE} ${c}/utils/msg2inc.pp)
+    execute_process(COMMAND ${CACHE}/msg2inc ${installe}/msg/errore.msg msg msg
+                    WORKING_DIRECTORY ${CACHE}/inc OUTPUT_QUIET)
+    executer("ppcross386" ${FPC} -di386 -O1 -Fu${c} -Fu${c}/i386 -Fu${c}/x86 -Fu${c}/systems
+             -Fi${CACHE}/inc -Fi${c} -Fi${c}/i386 -Fi${c}/x86 -FU${CACHE}/unites -FE${CACHE}
+             -o${CACHE}/ppcross386 ${c}/pp.pas)
+    set(rtl -Twin32 -Pi386 -Fi${r}/i386 -Fi${r}/win32)
+    set(unites win32/sysinitpas.pp)
+  endif()
+  list(APPEND rtl -n -O1 -Fi${r}/inc -Fi${r}/win -Fi${r}/x86 -Fi${r}/objpas -Fu${r}/inc
+       -Fu${r}/win -Fu${r}/objpas -FU${CACHE}/rtl -Fu${CACHE}/rtl)
+  string(REGEX REPLACE "/[a-z]+\\.pp$" "" dossier_systeme "${unites}")
+  executer("RTL: system" ${COMPILATEUR_PASCAL} ${rtl} -Us -Sg ${r}/${dossier_systeme}/system.pp)
+  foreach(unite ${unites} objpas/objpas.pp inc/fpintres.pp)
+    executer("RTL: ${unite}" ${COMPILATEUR_PASCAL} ${rtl} ${r}/${unite})
   endforeach()
   file(TOUCH ${CACHE}/construit)
 endfunction()
 
 # --- the program ---
 if(LANGUE STREQUAL "pascal")
+  if(LARGEUR EQUAL 64)
+    set(COMPILATEUR_PASCAL ${FPC})
+    set(cible_pascal -Twin64 -Px86_64)
+  else()
+    set(COMPILATEUR_PASCAL ${CACHE}/ppcross386)
+    set(cible_pascal -Twin32 -Pi386)
+  endif()
   if(NOT EXISTS ${CACHE}/construit)
     construire_fpc()
   endif()
   file(COPY ${ESSAIS}/langages/essai.pas DESTINATION ${TRAVAIL})
-  executer("Free Pascal" ${CACHE}/ppcross386 -Twin32 -Pi386 -n -Fu${CACHE}/rtl -Sew -FE${TRAVAIL}
-           ${TRAVAIL}/essai.pas)
+  executer("Free Pascal" ${COMPILATEUR_PASCAL} ${cible_pascal} -n -Fu${CACHE}/rtl -Sew
+           -FE${TRAVAIL} ${TRAVAIL}/essai.pas)
   set(programme ${EMULATEUR} ${TRAVAIL}/essai.exe)
 elseif(LANGUE STREQUAL "go")
   file(COPY ${ESSAIS}/langages/main.go DESTINATION ${TRAVAIL})
   file(WRITE ${TRAVAIL}/go.mod "module essai\n\ngo 1.19\n")
   # Offline: the module has no dependency but the standard library.
-  executer("go build" ${CMAKE_COMMAND} -E env GOOS=windows GOARCH=386 CGO_ENABLED=0
+  if(LARGEUR EQUAL 64)
+    set(architecture amd64)
+  else()
+    set(architecture 386)
+  endif()
+  executer("go build" ${CMAKE_COMMAND} -E env GOOS=windows GOARCH=${architecture} CGO_ENABLED=0
            GOCACHE=${CACHE}/go GOPATH=${CACHE}/gopath GOFLAGS=-mod=mod GOPROXY=off
            ${CMAKE_COMMAND} -E chdir ${TRAVAIL} ${GO} build -o essai.exe .)
   set(programme ${EMULATEUR} ${TRAVAIL}/essai.exe)

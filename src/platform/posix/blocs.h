@@ -1,13 +1,14 @@
 // Global memory blocks of the POSIX build, managed as GlobalAlloc manages
-// them: a 32-bit handle per block, since the records keep it in 4 bytes.
+// them: a 32-bit handle per block, since the records keep it in 4 bytes: a
+// key of the table of keys (platform/table_cles.h) for the block's memory.
 #ifndef MIRDO_PLATFORM_POSIX_BLOCS_H
 #define MIRDO_PLATFORM_POSIX_BLOCS_H
 
 #include <cstdint>
 #include <mutex>
-#include <vector>
 
 #include "platform/platform.h"
+#include "platform/table_cles.h"
 
 namespace mirdo::posix {
 
@@ -30,19 +31,8 @@ public:
     void ApresFork() { verrou_.unlock(); }
 
 private:
-    struct Emplacement {
-        void *adresse = nullptr;  // null: the slot is free
-        uint32_t generation = 0;
-        uint32_t suivantLibre = 0;
-    };
-
-    Emplacement *Trouver(PoigneeBloc bloc);
-    uint32_t PrendreEmplacement();
-
     std::mutex verrou_;
-    std::vector<Emplacement> emplacements_;
-    uint32_t premierLibre_ = 0;  // slot number + 1 of the first free slot, 0: none
-    uint32_t enUsage_ = 0;
+    TableCles cles_;
 };
 
 }  // namespace mirdo::posix

@@ -1,29 +1,11 @@
-// Global memory blocks of the POSIX build.
-//
-// A handle is the block's slot number + 1 in the low 20 bits (never 0) and
-// the slot's generation in the high 12 bits, so that a handle freed and its
-// slot reused is not taken for the new block (until 4096 reuses of the same
-// slot). The lookup is an index: O(1).
+// Global memory blocks of the POSIX build: plain memory, handed out as a key
+// of the table of keys (platform/table_cles.h), which never moves.
 #include <cstdlib>
-#include <new>
 
 #include "platform/posix/blocs.h"
 #include "platform/posix/plateforme_posix.h"
 
 namespace mirdo::posix {
-
-namespace {
-
-constexpr unsigned BITS_NUMERO = 20;
-constexpr uint32_t MASQUE_NUMERO = (1u << BITS_NUMERO) - 1;
-constexpr uint32_t MASQUE_GENERATION = (1u << (32 - BITS_NUMERO)) - 1;
-
-PoigneeBloc Poignee(uint32_t numero, uint32_t generation)
-{
-    return (generation << BITS_NUMERO) | (numero + 1);
-}
-
-}  // namespace
 
 PoigneeBloc TableBlocs::Allouer(uint32_t drapeaux, uint32_t taille)
 {
@@ -35,55 +17,16 @@ PoigneeBloc TableBlocs::Allouer(uint32_t drapeaux, uint32_t taille)
     if (adresse == nullptr)
         return 0;
     std::lock_guard<std::mutex> garde(verrou_);
-    const uint32_t numero = PrendreEmplacement();
-    if (numero > MASQUE_NUMERO) {
+    const PoigneeBloc bloc = cles_.Ajouter(adresse);
+    if (bloc == 0)
         std::free(adresse);
-        return 0;
-    }
-    Emplacement &e = emplacements_[numero];
-    e.adresse = adresse;
-    ++enUsage_;
-    return Poignee(numero, e.generation);
-}
-
-// Answers the number of a free slot, adding one when none is free; a number
-// past MASQUE_NUMERO when the table is full or cannot grow.
-uint32_t TableBlocs::PrendreEmplacement()
-{
-    if (premierLibre_ != 0) {
-        const uint32_t numero = premierLibre_ - 1;
-        premierLibre_ = emplacements_[numero].suivantLibre;
-        return numero;
-    }
-    const uint32_t numero = static_cast<uint32_t>(emplacements_.size());
-    if (numero > MASQUE_NUMERO)
-        return numero;
-    // The table grows by the vector: a growth that finds no memory is a
-    // full table, never an exception out of the platform.
-    try {
-        emplacements_.emplace_back();
-    } catch (const std::bad_alloc &) {
-        return MASQUE_NUMERO + 1;
-    }
-    return numero;
-}
-
-TableBlocs::Emplacement *TableBlocs::Trouver(PoigneeBloc bloc)
-{
-    const uint32_t numero = (bloc & MASQUE_NUMERO) - 1;
-    if ((bloc & MASQUE_NUMERO) == 0 || numero >= emplacements_.size())
-        return nullptr;
-    Emplacement &e = emplacements_[numero];
-    if (e.adresse == nullptr || e.generation != bloc >> BITS_NUMERO)
-        return nullptr;
-    return &e;
+    return bloc;
 }
 
 void *TableBlocs::Verrouiller(PoigneeBloc bloc)
 {
     std::lock_guard<std::mutex> garde(verrou_);
-    Emplacement *e = Trouver(bloc);
-    return e != nullptr ? e->adresse : nullptr;
+    return cles_.Trouver(bloc);
 }
 
 void TableBlocs::Deverrouiller(PoigneeBloc bloc)
@@ -97,15 +40,9 @@ void TableBlocs::Liberer(PoigneeBloc bloc)
     void *adresse = nullptr;
     {
         std::lock_guard<std::mutex> garde(verrou_);
-        Emplacement *e = Trouver(bloc);
-        if (e == nullptr)
-            return;  // as GlobalFree, an unknown handle is ignored
-        adresse = e->adresse;
-        e->adresse = nullptr;
-        e->generation = (e->generation + 1) & MASQUE_GENERATION;
-        e->suivantLibre = premierLibre_;
-        premierLibre_ = (bloc & MASQUE_NUMERO);
-        --enUsage_;
+        // As GlobalFree, an unknown handle is ignored (null is freed as
+        // nothing).
+        adresse = cles_.Retirer(bloc);
     }
     std::free(adresse);
 }
@@ -113,10 +50,7 @@ void TableBlocs::Liberer(PoigneeBloc bloc)
 void TableBlocs::Vider()
 {
     std::lock_guard<std::mutex> garde(verrou_);
-    if (enUsage_ != 0)
-        return;  // blocks still in use keep their table
-    std::vector<Emplacement>().swap(emplacements_);
-    premierLibre_ = 0;
+    cles_.Vider();
 }
 
 void *PlateformePosix::Allouer(size_t taille)

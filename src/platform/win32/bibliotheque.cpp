@@ -9,6 +9,44 @@
 
 namespace mirdo::win32 {
 
+namespace {
+
+// This module's width, and that of the last image the calling thread's
+// ChargerBibliotheque saw refused for being of the other one (0: none), for
+// DerniereErreurChargement to name.
+constexpr unsigned LARGEUR = sizeof(void *) * 8;
+thread_local unsigned largeurRefusee = 0;
+
+// The width a PE file is built for, from its header's machine field: 32 for
+// i386, 64 for x86-64, 0 when the file is no such image.
+unsigned LargeurImage(const char *chemin)
+{
+    HANDLE fichier = CreateFileA(chemin, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (fichier == INVALID_HANDLE_VALUE)
+        return 0;
+    unsigned char entete[64], pe[6];
+    DWORD lus = 0;
+    unsigned largeur = 0;
+    if (ReadFile(fichier, entete, sizeof entete, &lus, nullptr) && lus == sizeof entete &&
+        entete[0] == 'M' && entete[1] == 'Z') {
+        const LONG position = static_cast<LONG>(entete[0x3C] | (entete[0x3D] << 8) |
+                                                (entete[0x3E] << 16) | (entete[0x3F] << 24));
+        if (SetFilePointer(fichier, position, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+            ReadFile(fichier, pe, sizeof pe, &lus, nullptr) && lus == sizeof pe &&
+            pe[0] == 'P' && pe[1] == 'E' && pe[2] == 0 && pe[3] == 0) {
+            const unsigned machine = pe[4] | (pe[5] << 8);
+            largeur = machine == IMAGE_FILE_MACHINE_I386    ? 32
+                      : machine == IMAGE_FILE_MACHINE_AMD64 ? 64
+                                                            : 0;
+        }
+    }
+    CloseHandle(fichier);
+    return largeur;
+}
+
+}  // namespace
+
 void *PlateformeWin32::ChargerBibliotheque(const char *chemin)
 {
     // A missing or damaged driver must come back as a null answer, not as a
@@ -18,10 +56,18 @@ void *PlateformeWin32::ChargerBibliotheque(const char *chemin)
     const BOOL change =
         SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &ancien);
     HMODULE module = LoadLibraryA(chemin);
-    // Putting the error mode back must not replace the refusal's reason.
+    // Putting the error mode back, or looking at the file, must not replace
+    // the refusal's reason.
     const DWORD raison = GetLastError();
     if (change)
         SetThreadErrorMode(ancien, nullptr);
+    // Windows answers ERROR_BAD_EXE_FORMAT for an image of the other width;
+    // wine, a file that is not found: the file's own header tells.
+    largeurRefusee = 0;
+    if (module == nullptr) {
+        const unsigned largeur = LargeurImage(chemin);
+        largeurRefusee = largeur != 0 && largeur != LARGEUR ? largeur : 0;
+    }
     SetLastError(raison);
     return reinterpret_cast<void *>(module);
 }
@@ -34,6 +80,14 @@ uint32_t PlateformeWin32::DerniereErreurChargement(char *tampon, uint32_t taille
     tampon[0] = '\0';
     if (code == ERROR_SUCCESS)
         return 0;
+    // A driver of the other width: the system's words ("not a valid Win32
+    // application") do not say it.
+    if (largeurRefusee != 0) {
+        const int ecrit = std::snprintf(tampon, taille, "a %u-bit driver named for the %u-bit "
+                                        "library, error %lu", largeurRefusee, LARGEUR,
+                                        static_cast<unsigned long>(code));
+        return ecrit < 0 ? 0 : std::min<uint32_t>(static_cast<uint32_t>(ecrit), taille - 1);
+    }
     // The whole text first: FormatMessageA writes nothing into an area too
     // small for it.
     char texte[512];

@@ -71,6 +71,10 @@ public:
     bool InscrireSortie(RappelSortie rappel) override;
 };
 
+// memoire.cpp: gives the table of the 64-bit build's block keys back once
+// it is empty (LibererRessourcesSysteme); nothing in a 32-bit build.
+void ViderBlocs();
+
 }  // namespace mirdo::win32
 
 #endif

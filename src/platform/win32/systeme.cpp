@@ -23,7 +23,11 @@ Plateforme &PlateformeSysteme()
     return instance.plateforme;
 }
 
-// The Win32 layer holds nothing the system does not release with the process.
-void LibererRessourcesSysteme() {}
+// The Win32 layer holds nothing the system does not release with the process,
+// but the 64-bit build's table of block keys.
+void LibererRessourcesSysteme()
+{
+    win32::ViderBlocs();
+}
 
 }  // namespace mirdo

@@ -1,12 +1,16 @@
-/* The installed header of the record layouts against what usDump hands out.
- * Built as C89 (-pedantic-errors) against an installed copy by the
- * installation test, and run on its configuration: one reader LECT1 of the
- * simulated driver (channel type 1, index "1", protocol 1, PAD 0, LAD 1,
- * characteristics MODE=ECHO). Every field of the six records, read with the
- * header's offsets and helpers, must hold what the calls made of it.
+/* A full scenario of a C89 client, and the installed header of the record
+ * layouts against what usDump hands out. Built as C89 (-pedantic-errors)
+ * against an installed copy by the installation test (32-bit or 64-bit), and
+ * run on its configuration: one reader LECT1 of the simulated driver
+ * (channel type 1, index "1", protocol 1, PAD 0, LAD 1, characteristics
+ * MODE=ECHO). The ten calls: InitMirdo first, LireVersion, a session and its
+ * exclusivity, an echo, contexts of both types written and read back, both
+ * trees walked to their end, the releases. Every field of the six records,
+ * read with the header's offsets and helpers, must hold what the calls made
+ * of it.
  *
- *   enregistrements_c89      exit status 0 when every field is right; each
- *                            wrong one is named on the standard output
+ *   scenario_c89      exit status 0 when every call and field is right; each
+ *                     wrong one is named on the standard output
  */
 #include <stdio.h>
 #include <string.h>
@@ -55,6 +59,40 @@ static unsigned LireArbre(uint32_t arbre, uint16_t session, uint8_t enr[][MIRDO_
     return n;
 }
 
+/* The context of type `type` read back: its `taille` bytes are `attendu`. */
+static void VerifierContexte(uint16_t session, uint32_t type, const char *attendu, uint16_t taille)
+{
+    char relu[32];
+    uint16_t lu = sizeof relu;
+    Verifier("LitContexte", LitContexte(type, session, relu, &lu), CR_OK);
+    Verifier("context size", lu, taille);
+    Verifier("context bytes", memcmp(relu, attendu, taille), 0);
+}
+
+/* The exchange of BONJOUR with the echo reader. */
+static void Echanger(uint16_t session)
+{
+    char message[] = "BONJOUR", reponse[64];
+    uint32_t lgMessage = 7, lgReponse = sizeof reponse;
+    Verifier("Echange", Echange(session, 0, message, &lgMessage, reponse, &lgReponse), CR_OK);
+    Verifier("answer length", lgReponse, 7);
+    Verifier("answer bytes", memcmp(reponse, "BONJOUR", 7), 0);
+}
+
+/* The version and the simulated driver's, after InitMirdo. */
+static void Versions(void)
+{
+    char version[4];
+    uint16_t nombre = 4;
+    uint8_t table[4 * 8];
+    Verifier("InitMirdo", InitMirdo(0, 0), CR_OK);
+    Verifier("LireVersion", LireVersion(version, &nombre, table), CR_OK);
+    Verifier("version", memcmp(version, "0305", 4), 0);
+    Verifier("drivers identified", nombre, 1);
+    Verifier("driver's protocol", MIRDO_LIRE32(table, 0), 1);
+    Verifier("driver's version", memcmp(table + 4, "S100", 4), 0);
+}
+
 int main(void)
 {
     static const int genres1[] = {MIRDO_GENRE_APPLICATION, MIRDO_GENRE_SESSION};
@@ -67,6 +105,7 @@ int main(void)
     uint8_t lad = 0;
     const uint8_t *e;
 
+    Versions();
     if (OuvrirSession("C89", "LECT1", &session, &lad) != CR_OK) {
         printf("OuvrirSession failed\n");
         return 1;
@@ -77,6 +116,9 @@ int main(void)
     Verifier("EcritContexte 1", EcritContexte(1, session, contexteSession, &taille), CR_OK);
     taille = 5;
     Verifier("EcritContexte 2", EcritContexte(2, session, contexteLAD, &taille), CR_OK);
+    VerifierContexte(session, 1, "ABC", 3);
+    VerifierContexte(session, 2, "VWXYZ", 5);
+    Echanger(session);
 
     if (LireArbre(1, session, arbre1, genres1, 2) == 2) {
         e = arbre1[0];
@@ -122,6 +164,6 @@ int main(void)
     Verifier("FinExclusivite", FinExclusivite(exclusivite), CR_OK);
     Verifier("FermerSession", FermerSession(session, &finale), CR_OK);
     if (fautes == 0)
-        printf("the six records match mirdo_enregistrements.h\n");
+        printf("the ten calls answered; the six records match mirdo_enregistrements.h\n");
     return fautes == 0 ? 0 : 1;
 }
