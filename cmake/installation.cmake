@@ -23,8 +23,10 @@
 #   LICENSE (win32)              the licence; the Debian packages carry it in their
 #                                copyright files (cmake/paquets_deb.cmake)
 #
-# Each rule names the Debian package it goes to (cmake/paquets_deb.cmake):
-# bibliotheque (libmirdo3), developpement (libmirdo-dev), outil (mirdo).
+# Each rule names its component: bibliotheque (the Debian package libmirdo3),
+# developpement (libmirdo-dev), outil and documentation (both in mirdo); the
+# Windows packages take the 64-bit build's installation without its
+# documentation (cmake/paquets.cmake).
 # pilote_test, pilote_incomplet, the test programs and the benchmarks have no
 # install rule; googletest and Google Benchmark are added with theirs off.
 # docs/installation.md tells users this layout.
@@ -122,24 +124,24 @@ if(WIN32)
        CONTENT "${MIRDO_EXEMPLE}" @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/installation/mirdo-windows.ini
           DESTINATION ${MIRDO_INSTALL_DONNEES} COMPONENT outil)
-  install(FILES LICENSE DESTINATION . COMPONENT outil)
+  install(FILES LICENSE DESTINATION . COMPONENT documentation)
 endif()
 
 # --- documentation and the example client ---
 # The pages keep their places relative to each other and to the files they
 # link to, so their links hold in the installed folder as in the sources.
 file(GLOB MIRDO_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
-install(FILES ${MIRDO_PAGES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs COMPONENT outil)
+install(FILES ${MIRDO_PAGES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs COMPONENT documentation)
 foreach(pilote simule tcp serie)
   install(FILES pilotes/${pilote}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/pilotes/${pilote}
-          COMPONENT outil)
+          COMPONENT documentation)
 endforeach()
 install(FILES tools/mirdo/FORMAT_TRACE.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/tools/mirdo
-        COMPONENT outil)
-install(FILES examples/mirdo.ini DESTINATION ${MIRDO_INSTALL_EXEMPLES} COMPONENT outil)
+        COMPONENT documentation)
+install(FILES examples/mirdo.ini DESTINATION ${MIRDO_INSTALL_EXEMPLES} COMPONENT documentation)
 install(FILES examples/client/client.c examples/client/CMakeLists.txt examples/client/README.md
               examples/client/mingw-i686.cmake examples/client/mingw-x86_64.cmake
-        DESTINATION ${MIRDO_INSTALL_EXEMPLES}/client COMPONENT outil)
+        DESTINATION ${MIRDO_INSTALL_EXEMPLES}/client COMPONENT documentation)
 
 # --- the tool's manual page (native), compressed as Debian keeps them:
 # gzip -9n, the best compression and no name or time in the header ---

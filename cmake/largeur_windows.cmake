@@ -11,6 +11,13 @@ else()
   set(MIRDO_WIN64 OFF)
 endif()
 
+# The win64 build tree whose installation the 32-bit build's Windows packages
+# carry in x64/ (cmake/paquets.cmake), when it has been built.
+if(WIN32 AND NOT MIRDO_WIN64)
+  set(MIRDO_CONSTRUCTION_WIN64 ${PROJECT_SOURCE_DIR}/build/win64 CACHE PATH
+      "The win64 build tree whose installation the Windows packages carry in x64/")
+endif()
+
 # `variable` receives the .def a build of this width links with: `source`
 # itself on 32-bit Windows; on 64-bit Windows its plain form, written into
 # the build tree.

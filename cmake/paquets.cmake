@@ -9,10 +9,15 @@
 #             mirdo_<version>-1_<arch>.deb         the tool, its manual page, the
 #                                                  guides and the examples
 #           their dependencies found by dpkg-shlibdeps;
-#   win32   a ZIP and an NSIS installer (Debian's makensis) of the whole layout,
-#           with the MSVC import library MIRDOW32.lib beside the mingw one; the
-#           installer's drop-in puts the library, the drivers and an example
-#           mirdo.ini where existing applications look (cmake/nsis/).
+#   win32   mirdo-<version>-windows.zip and .exe, a ZIP and an NSIS installer
+#           (Debian's makensis) of the whole layout, with the MSVC import
+#           library MIRDOW32.lib beside the mingw one, and, when the win64
+#           build tree is there (MIRDO_CONSTRUCTION_WIN64), the 64-bit
+#           build's installation without its guides in x64/; the installer's
+#           drop-in puts each library, its drivers and an example mirdo.ini
+#           where existing applications look (cmake/nsis/);
+#   win64   a ZIP of its installation only: the Windows packages are made
+#           from the win32 build tree, which carries both builds.
 # cpack --config build/<preset>/CPackConfig.cmake writes them into
 # build/<preset>/paquets; the tests of tests/installation build and install them.
 set(CPACK_PACKAGE_NAME mirdo)
@@ -26,17 +31,30 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/paquets)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_GENERATOR "")
 
-if(WIN32)
+if(WIN32 AND MIRDO_WIN64)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "MIRDOW32 reader access manager, 64-bit")
+  set(CPACK_SYSTEM_NAME win64)
+  set(CPACK_MONOLITHIC_INSTALL ON)
+elseif(WIN32)
   set(CPACK_GENERATOR ZIP NSIS)
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "MIRDOW32 reader access manager")
-  set(CPACK_SYSTEM_NAME win32)
+  set(CPACK_SYSTEM_NAME windows)
   set(CPACK_MONOLITHIC_INSTALL ON)
+  # Whether that tree is there is decided when cpack runs (cmake/paquet_windows.cmake),
+  # after every preset is built, whatever order they were configured in.
+  set(CPACK_MIRDO_CONSTRUCTION_WIN64 ${MIRDO_CONSTRUCTION_WIN64})
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/paquet_windows.cmake)
   include(${CMAKE_CURRENT_LIST_DIR}/nsis/nsis.cmake)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_DEB_COMPONENT_INSTALL ON)
-  set(CPACK_COMPONENTS_ALL bibliotheque developpement outil)
+  set(CPACK_COMPONENTS_ALL bibliotheque developpement outil documentation)
+  # The tool and the guides go together, into the package mirdo.
+  set(CPACK_COMPONENT_OUTIL_GROUP outils)
+  set(CPACK_COMPONENT_DOCUMENTATION_GROUP outils)
+  set(CPACK_COMPONENTS_GROUPING ONE_PER_GROUP)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_RELEASE ${MIRDO_REVISION_DEBIAN})
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${MIRDO_MAINTENEUR})
@@ -76,12 +94,12 @@ else()
     "interface), the link libmirdo.so, the CMake package find_package(mirdo)\n"
     "and mirdo.pc for pkg-config. The guides are in the package mirdo.")
 
-  set(CPACK_DEBIAN_OUTIL_PACKAGE_NAME mirdo)
-  set(CPACK_DEBIAN_OUTIL_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_OUTILS_PACKAGE_NAME mirdo)
+  set(CPACK_DEBIAN_OUTILS_PACKAGE_SECTION utils)
   # The tool loads the library at run time, from the installed folder: the
   # same version.
-  set(CPACK_DEBIAN_OUTIL_PACKAGE_DEPENDS "libmirdo3 (= ${MIRDO_VERSION_DEBIAN})")
-  string(CONCAT CPACK_DEBIAN_OUTIL_DESCRIPTION
+  set(CPACK_DEBIAN_OUTILS_PACKAGE_DEPENDS "libmirdo3 (= ${MIRDO_VERSION_DEBIAN})")
+  string(CONCAT CPACK_DEBIAN_OUTILS_DESCRIPTION
     "MIRDOW32 reader access manager - tool and guides\n"
     "MIRDOW32 is the library client applications load to reach readers.\n"
     ".\n"

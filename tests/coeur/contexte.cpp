@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "mirdo.h"
+#include "mirdo_enregistrements.h"
+#include "platform/platform.h"
 #include "services_essai.h"
 
 namespace mirdo::test {
@@ -115,6 +117,43 @@ TEST_F(Contexte, ExclusiviteQuiNeCouvrePasLeLecteur)
     ASSERT_EQ(Debut(std::to_string(c) + ":3", &x), CR_OK);  // A's number, on LECT3 only
     EXPECT_EQ(Ecrire(2, a, "x"), CR_EXCLUSIVITE_INVALIDE);
     EXPECT_EQ(inst.plateforme().BlocsVivants(), 0);
+}
+
+// The 4-byte hContexte the records hand out names the block the context
+// went into: a handle (32-bit Windows) or a key of our own (64-bit Windows,
+// Linux), which the platform finds again; never a cut handle. The session's
+// and the LAD's, through usDump and the context calls.
+TEST_F(Contexte, LaCleDesEnregistrementsRetrouveLeBloc)
+{
+    uint16_t x = 0;
+    ASSERT_EQ(Debut(std::to_string(a) + ":3", &x), CR_OK);
+    ASSERT_EQ(Ecrire(1, a, "session"), CR_OK);
+    ASSERT_EQ(Ecrire(2, a, "lecteur"), CR_OK);
+    const struct {
+        uint32_t arbre;
+        uint16_t taille;
+        uint16_t position;
+        const char *contenu;
+    } cas[] = {{1, MIRDO_ENR_SESSION_TAILLE, MIRDO_ENR_SESSION_H_CONTEXTE, "session"},
+               {2, MIRDO_ENR_LAD_TAILLE, MIRDO_ENR_LAD_H_CONTEXTE, "lecteur"}};
+    for (const auto &c : cas) {
+        uint32_t cle = 0;
+        uint8_t enr[MIRDO_ENR_TAILLE_MAX];
+        for (uint16_t rang = 1; rang != 0 && cle == 0;) {
+            uint16_t lg = sizeof enr;
+            ASSERT_EQ(usDump(c.arbre, a, &rang, &lg, enr), CR_OK);
+            if (lg == c.taille)
+                cle = MIRDO_LIRE32(enr, c.position);
+        }
+        ASSERT_NE(cle, 0u) << c.contenu;
+        const void *bloc = PlateformeSysteme().BlocVerrouiller(cle);
+        ASSERT_NE(bloc, nullptr) << c.contenu;
+        EXPECT_EQ(std::memcmp(bloc, c.contenu, 7), 0) << c.contenu;
+        PlateformeSysteme().BlocDeverrouiller(cle);
+        std::string lu;
+        ASSERT_EQ(Lire(c.arbre, a, lu), CR_OK);
+        EXPECT_EQ(lu.substr(0, 7), c.contenu);
+    }
 }
 
 TEST_F(Contexte, FermerLaSessionLibereSonContexte)

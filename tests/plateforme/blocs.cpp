@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/table_cles.h"
 
 namespace {
 
@@ -128,6 +129,51 @@ TEST(PlateformeBlocs, FilsConcurrents)
     for (std::thread &t : fils)
         t.join();
     EXPECT_EQ(fautes, std::vector<int>(4, 0));
+}
+
+// The table of keys the platform hands out where a block's handle does not
+// fit the records' 4 bytes: a value of any width (a handle above 4 GiB, as a
+// 64-bit system may give) comes back from its key; keys are never 0 and all
+// differ (two handles of the same low 32 bits are two blocks); a freed key is not taken for the next value of its
+// slot; the table gives its memory back only when empty.
+TEST(TableCles, UneValeurDeToutesLesLargeursRevientDeSaCle)
+{
+    const uintptr_t haut = sizeof(void *) == 8 ? static_cast<uintptr_t>(0x00007FF012345678ull)
+                                               : static_cast<uintptr_t>(0xF0123456u);
+    const std::vector<uintptr_t> valeurs = {1, 0xFFFFFFFFu, haut, haut + 16, ~uintptr_t{0},
+                                            (haut & 0xFFFFFFFFu) | (uintptr_t{1} << (sizeof(void *) * 4))};
+    mirdo::TableCles table;
+    std::vector<uint32_t> cles;
+    for (uintptr_t v : valeurs) {
+        const uint32_t cle = table.Ajouter(reinterpret_cast<void *>(v));
+        ASSERT_NE(cle, 0u);
+        cles.push_back(cle);
+    }
+    EXPECT_EQ(std::set<uint32_t>(cles.begin(), cles.end()).size(), valeurs.size());
+    for (size_t i = 0; i < valeurs.size(); ++i)
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(table.Trouver(cles[i])), valeurs[i]);
+    EXPECT_EQ(table.Trouver(0), nullptr);
+    EXPECT_EQ(table.Nombre(), valeurs.size());
+}
+
+TEST(TableCles, UneCleRetireeNeDesigneJamaisLaSuivante)
+{
+    mirdo::TableCles table;
+    int a = 0, b = 0;
+    const uint32_t cleA = table.Ajouter(&a);
+    EXPECT_FALSE(table.Vider());  // a key still held keeps the table
+    EXPECT_EQ(table.Retirer(cleA), &a);
+    EXPECT_EQ(table.Retirer(cleA), nullptr);  // twice: nothing
+    EXPECT_EQ(table.Trouver(cleA), nullptr);
+    const uint32_t cleB = table.Ajouter(&b);  // the same slot, the next generation
+    EXPECT_NE(cleB, cleA);
+    EXPECT_EQ(cleB & 0xFFFFFu, cleA & 0xFFFFFu);
+    EXPECT_EQ(table.Trouver(cleA), nullptr);
+    EXPECT_EQ(table.Trouver(cleB), &b);
+    EXPECT_EQ(table.Trouver(cleB + 1), nullptr);  // a slot never used
+    EXPECT_EQ(table.Retirer(cleB), &b);
+    EXPECT_TRUE(table.Vider());
+    EXPECT_EQ(table.Nombre(), 0u);
 }
 
 }  // namespace
