@@ -5,8 +5,10 @@
  * use the low 16 bits of their argument. On 32-bit Windows the calls use the
  * standard calling convention (the callee removes the arguments) and are
  * exported from MIRDOW32.dll under these undecorated names; on Linux they are
- * plain C functions of libmirdo.so.3. A process loads only a library of its
- * own width: MIRDOW32.dll of the win32 build is a 32-bit DLL.
+ * plain C functions of libmirdo.so.3. On 64-bit Windows the same names are
+ * exported by the 64-bit MIRDOW32.dll, with the platform's one convention.
+ * A process loads only a library of its own width: the win32 build's
+ * MIRDOW32.dll for a 32-bit program, the win64 build's for a 64-bit one.
  *
  * Valid C89 and C++98. Texts are bytes; the areas the calls write into
  * (names, messages, records) must be writable, never string literals.
