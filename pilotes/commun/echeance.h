@@ -2,29 +2,27 @@
 #ifndef PILOTE_COMMUN_ECHEANCE_H
 #define PILOTE_COMMUN_ECHEANCE_H
 
-#include <chrono>
 #include <cstdint>
+
+#include "horloge.h"
 
 namespace pilote_reel {
 
 class Echeance {
 public:
-    explicit Echeance(uint32_t delaiMs)
-        : fin_(std::chrono::steady_clock::now() + std::chrono::milliseconds(delaiMs))
-    {
-    }
+    explicit Echeance(uint32_t delaiMs) : fin_(InstantNs() + delaiMs * NS_PAR_MS) {}
     // Milliseconds left, rounded up so that a wait never ends early; 0 once past.
     uint32_t Restant() const
     {
-        auto reste = fin_ - std::chrono::steady_clock::now();
-        if (reste <= std::chrono::steady_clock::duration::zero())
+        const uint64_t maintenant = InstantNs();
+        if (maintenant >= fin_)
             return 0;
-        auto ms = std::chrono::ceil<std::chrono::milliseconds>(reste).count();
-        return static_cast<uint32_t>(ms);
+        return static_cast<uint32_t>((fin_ - maintenant + NS_PAR_MS - 1) / NS_PAR_MS);
     }
 
 private:
-    std::chrono::steady_clock::time_point fin_;
+    static constexpr uint64_t NS_PAR_MS = 1000000;
+    uint64_t fin_;
 };
 
 }  // namespace pilote_reel

@@ -1,10 +1,9 @@
 #include "lecteur.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 #include <vector>
 
+#include "horloge.h"
 #include "pilote_simule.h"
 
 namespace pilote_simule {
@@ -42,7 +41,7 @@ uint16_t Echanger(const Reglages &reglages, uint32_t numPAD, const void *message
                   uint32_t lgMessage, void *reponse, uint32_t *lgReponse)
 {
     if (reglages.latenceMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(reglages.latenceMs));
+        pilote_reel::Dormir(reglages.latenceMs);
     const auto *debut = static_cast<const uint8_t *>(message);
     Octets recu(debut, debut == nullptr ? debut : debut + lgMessage);
     if (reglages.refusActif && !recu.empty() && recu[0] == reglages.commandeRefusee) {

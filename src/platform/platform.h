@@ -125,6 +125,15 @@ public:
     // Suspends the calling thread for about `ms` milliseconds.
     virtual void Dormir(uint32_t ms) = 0;
 
+    // Lets another thread ready to run have the processor; returns at once
+    // when there is none.
+    virtual void Ceder() = 0;
+
+    // A clock that never goes back nor jumps with the time of day, in
+    // nanoseconds from an origin of its own: for measuring waits, not for
+    // dates. Its resolution is a microsecond or finer.
+    virtual uint64_t InstantNs() = 0;
+
     // The wake-up of the busy mark's waiters. AttendreChangement suspends the
     // calling thread while `mot` holds `attendu`, for at most about `delaiMs`
     // milliseconds; it may also return early for no reason, so every caller
@@ -249,6 +258,8 @@ public:
         return cible_.DerniereErreurChargement(tampon, taille);
     }
     void Dormir(uint32_t ms) override { cible_.Dormir(ms); }
+    void Ceder() override { cible_.Ceder(); }
+    uint64_t InstantNs() override { return cible_.InstantNs(); }
     void AttendreChangement(const std::atomic<uint32_t> &mot, uint32_t attendu,
                             uint32_t delaiMs) override
     {
