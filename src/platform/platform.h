@@ -183,6 +183,13 @@ public:
     // following a link, which is then renamed over `chemin`. A reader of
     // `chemin` sees the former file or the new one whole, never a part; a
     // link planted under that name is replaced, its target never written.
+    // The new file keeps the former one's mode, and its owner and group
+    // where the process may give them (on Windows its attributes and
+    // security descriptor); a file that is new gets the mode "wb" gives it.
+    // A file under `chemin` that the process could not open for writing is
+    // left as it is (false). When the directory takes no new file but the
+    // file can be written, it is written in place instead: only then may a
+    // process killed meanwhile leave a part of it.
     // Answers true and the identity of the file written; false when any step
     // fails, leaving `chemin` as it was and no new file behind (a process
     // killed meanwhile may leave its new file, under a name of its own).
