@@ -63,7 +63,7 @@ void BM_Echange(benchmark::State &state)
 }
 BENCHMARK(BM_Echange)->Arg(1)->Arg(10)->Arg(100);
 
-// The same with both areas on the heap: the probe then makes its system call.
+// The same with both areas on the heap.
 void BM_EchangeZonesDuTas(benchmark::State &state)
 {
     Banc banc(1);
@@ -77,6 +77,24 @@ void BM_EchangeZonesDuTas(benchmark::State &state)
     }
 }
 BENCHMARK(BM_EchangeZonesDuTas);
+
+// The same with both areas in static data, as most C clients keep them.
+char messageStatique[8] = "MESSAGE";
+char reponseStatique[16];
+
+void BM_EchangeZonesStatiques(benchmark::State &state)
+{
+    Banc banc(1);
+    for (auto _ : state) {
+        uint32_t lgMessage = 8, lgReponse = sizeof reponseStatique;
+        if (Echange(banc.session, 0, messageStatique, &lgMessage, reponseStatique, &lgReponse) != 0) {
+            state.SkipWithError("exchange failed");
+            break;
+        }
+        benchmark::DoNotOptimize(reponseStatique);
+    }
+}
+BENCHMARK(BM_EchangeZonesStatiques);
 
 // The same driver entry point called directly: what an exchange costs
 // without the library.

@@ -151,8 +151,9 @@ public:
 
     // The same probe over several areas at once (the message and response
     // areas of an exchange): true when some byte of one of them cannot be
-    // written. Areas of size 0 are not probed. On POSIX one system call for
-    // them all.
+    // written. Areas of size 0 are not probed. On POSIX no system call for
+    // an area of the caller's stack or of a loaded object's static data, one
+    // for each other area (one for a page two areas share).
     virtual bool ZonesNonInscriptibles(const ZoneMemoire *zones, size_t nombre) = 0;
 
     // Starts the one-second trace timer of the calling thread. On Windows the
