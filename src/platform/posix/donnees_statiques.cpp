@@ -19,6 +19,7 @@
 #include "platform/posix/donnees_statiques.h"
 
 #include <link.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <cstddef>
@@ -114,6 +115,8 @@ int CollecterObjet(dl_phdr_info *info, size_t, void *donnees)
 // Rebuilds the cache when no other thread does; false when one does.
 bool Reconstruire()
 {
+    static const int inscrit = pthread_atfork(nullptr, nullptr, OublierDonneesStatiques);
+    (void)inscrit;
     uint64_t s = cache.sequence.load(std::memory_order_relaxed);
     if ((s & 1) != 0 || !cache.sequence.compare_exchange_strong(s, s + 1, std::memory_order_acquire))
         return false;

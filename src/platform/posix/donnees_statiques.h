@@ -16,7 +16,8 @@ namespace mirdo::posix {
 bool DansLesDonneesStatiques(uintptr_t debut, uintptr_t fin);
 
 // Forgets the cache in a forked child (a rebuild under way in another
-// thread of the parent never ends there).
+// thread of the parent never ends there); registered with pthread_atfork at
+// the first rebuild.
 void OublierDonneesStatiques();
 
 }  // namespace mirdo::posix

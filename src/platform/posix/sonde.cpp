@@ -109,18 +109,18 @@ enum class Reponse { INSCRIPTIBLE, NON_INSCRIPTIBLE, REFUSEE };
 
 // The process id, kept so that a probe is one system call; forgotten in a
 // forked child, whose id differs (probing with the parent's would copy the
-// parent's bytes into the child). The child also forgets the cache of static
-// data, which a thread of the parent may have been rebuilding.
+// parent's bytes into the child).
 std::atomic<pid_t> pidConnu{0};
 
-void OublierApresFork()
+void OublierPid()
 {
     pidConnu.store(0, std::memory_order_relaxed);
-    OublierDonneesStatiques();
 }
 
 pid_t Processus()
 {
+    static const int inscrit = pthread_atfork(nullptr, nullptr, OublierPid);
+    (void)inscrit;
     pid_t pid = pidConnu.load(std::memory_order_relaxed);
     if (pid == 0) {
         pid = getpid();
@@ -305,8 +305,6 @@ bool ZoneNonInscriptible(const ZoneMemoire &zone, Sondage &sondage)
 
 bool PlateformePosix::ZonesNonInscriptibles(const ZoneMemoire *zones, size_t nombre)
 {
-    static const int inscrit = pthread_atfork(nullptr, nullptr, OublierApresFork);
-    (void)inscrit;
     Sondage sondage;
     for (size_t i = 0; i < nombre; ++i)
         if (zones[i].taille != 0 && ZoneNonInscriptible(zones[i], sondage))
