@@ -39,6 +39,24 @@ private:
     uint16_t statut_ = CR_OK;
 };
 
+// A value of the caller's memory read once: the call checks its areas
+// against it and uses it to the end, whatever the caller writes meanwhile
+// (from another thread, while the call waits for the busy mark). Read as
+// volatile, so that the compiler never loads it a second time in its place.
+template <typename T>
+T LireUneFois(const T *valeur)
+{
+    return *static_cast<const volatile T *>(valeur);
+}
+
+// The part that session and exclusivity numbers share: the instance's
+// channel, from InitMirdo (0 and 0 when it was not called); the low 8 bits
+// are the number's own part.
+inline uint16_t BaseNumeros()
+{
+    return static_cast<uint16_t>(etat.typeCanalInstance * 16384u + etat.indexCanalInstance * 256u);
+}
+
 uint16_t AllouerNumeroSession(uint16_t *numSession);
 uint16_t CreerSession(const char *nomApplication, const char *nomLecteur, uint16_t numSession);
 uint16_t SupprimerSession(uint16_t numSession);
@@ -71,7 +89,10 @@ uint16_t AllouerNumeroExclusivite(uint16_t *numExclusivite);
 // else its PAD's, else its channel's; 0 when none holds one.
 uint16_t ExclusiviteEnVigueur();
 
-uint16_t EchangerMessage(const char *nomLecteur, void *message, uint32_t *lgMessage, void *reponse,
+// The exchange with the reader's driver. `lgMessage` is the message length
+// the checks read; `lgReponse` is handed to the driver, which reads the
+// response area's size from it and writes the answer's length there.
+uint16_t EchangerMessage(const char *nomLecteur, void *message, uint32_t lgMessage, void *reponse,
                          uint32_t *lgReponse, uint16_t parametre);
 
 }  // namespace mirdo
