@@ -66,8 +66,8 @@ constexpr uint16_t NB_ENTREES_LISTE_MAX = 255;
 // The longest list text accepted: 255 entries of a 99-character session
 // part, a colon and a type part of as many characters, each followed by a
 // comma. The rules bound neither empty entries nor the type part; a text
-// longer than this is refused as malformed (0x4000) without being read past
-// this length plus one.
+// longer than this is refused as malformed (0x4000), unless a fault of an
+// entry before that length answered first.
 constexpr size_t LONGUEUR_LISTE_MAX = NB_ENTREES_LISTE_MAX * (99 + 1 + 99 + 1);
 struct ListeExclusivite {
     uint16_t nombre;
@@ -78,9 +78,11 @@ struct ListeExclusivite {
 // Checks the whole list into `liste`: 0; CR_PARAMETRE_INVALIDE for a
 // malformed entry, a repeated session, more than 255 entries or a session
 // part of 100 characters or more, a text longer than LONGUEUR_LISTE_MAX;
-// CR_SESSION_INCONNUE for a session part
-// written as 0. The caller's text is only read.
-uint16_t ValiderListeExclusivite(const char *texte, ListeExclusivite &liste);
+// CR_SESSION_INCONNUE for a session part written as 0. The first fault in
+// the text's order answers, and the text is read only up to the byte that
+// decides the answer (its terminator for a list accepted), whose count goes
+// to *lus when `lus` is not null. The caller's text is only read.
+uint16_t ValiderListeExclusivite(const char *texte, ListeExclusivite &liste, size_t *lus = nullptr);
 // The n-th entry (n from 1); CR_ECHEC past the last one.
 uint16_t LireEntreeListe(const ListeExclusivite &liste, uint16_t n, uint16_t *numSession,
                          uint16_t *typeExclusivite);
