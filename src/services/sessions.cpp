@@ -5,7 +5,6 @@
 
 #include "drivers/pilotes.h"
 #include "frame/etat.h"
-#include "frame/texte.h"
 #include "cycle/section.h"
 #include "services/services.h"
 #include "mirdo.h"
@@ -77,13 +76,15 @@ uint16_t AjouterSessionAuCanal()
     return CR_OK;
 }
 
-// A caller's name copied as it is read, each character once and no further
-// than one past the limit (the name may end its readable memory without a
-// terminator). Answers the length read: more than `limite` when too long,
-// the copy then holding its first `limite` characters.
-size_t CopierNom(char *copie, const char *nom, size_t limite)
+// A caller's name copied as it is read, from its first character (read
+// already), each character once and no further than one past the limit (the
+// name may end its readable memory without a terminator). Answers the length
+// read: more than `limite` when too long, the copy then holding its first
+// `limite` characters.
+size_t CopierNom(char *copie, char premier, const char *nom, size_t limite)
 {
-    size_t n = 0;
+    copie[0] = premier;
+    size_t n = 1;
     for (; n <= limite; ++n) {
         const char c = LireUneFois(nom + n);
         if (c == '\0')
@@ -109,10 +110,15 @@ uint16_t VerifierArgumentsOuverture(const char *nomApplication, const char *nomL
     if (nomApplication == nullptr || nomLecteur == nullptr || numSession == nullptr ||
         numLAD == nullptr)
         return CR_PARAMETRE_INVALIDE;
-    const size_t application = CopierNom(noms.application, nomApplication, LONGUEUR_APPLICATION_MAX);
-    const size_t lecteur = CopierNom(noms.lecteur, nomLecteur, LONGUEUR_LECTEUR_MAX);
-    if (application == 0 || lecteur == 0)
+    // Both names' first characters before either is measured: an empty name
+    // answers before the other is read further.
+    const char premiereApplication = LireUneFois(nomApplication);
+    const char premierLecteur = LireUneFois(nomLecteur);
+    if (premiereApplication == '\0' || premierLecteur == '\0')
         return CR_PARAMETRE_INVALIDE;
+    const size_t application =
+        CopierNom(noms.application, premiereApplication, nomApplication, LONGUEUR_APPLICATION_MAX);
+    const size_t lecteur = CopierNom(noms.lecteur, premierLecteur, nomLecteur, LONGUEUR_LECTEUR_MAX);
     if (application > LONGUEUR_APPLICATION_MAX || lecteur > LONGUEUR_LECTEUR_MAX)
         return CR_TAILLE;
     return CR_OK;

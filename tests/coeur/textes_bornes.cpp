@@ -36,6 +36,12 @@ TEST_F(TextesBornes, NomsSansTerminateurEnFinDePage)
         // Reaching a status at all is the test: past the page is a fault.
         EXPECT_EQ(statut, CR_TAILLE) << c.longueur;
     }
+    // With the other name empty, an unterminated name is not read past its
+    // first character.
+    char *court = page.TexteEnFin("NOM");
+    ASSERT_NE(court, nullptr);
+    EXPECT_EQ(OuvrirSession(court, "", &num, &lad), CR_PARAMETRE_INVALIDE);
+    EXPECT_EQ(OuvrirSession("", court, &num, &lad), CR_PARAMETRE_INVALIDE);
     // The same names terminated are measured as before.
     EXPECT_EQ(OuvrirSession(std::string(17, 'N').c_str(), "LECT1", &num, &lad), CR_TAILLE);
     EXPECT_EQ(OuvrirSession("APPLI", std::string(9, 'N').c_str(), &num, &lad), CR_TAILLE);
