@@ -29,33 +29,58 @@ struct Entree {
     uint32_t nombreArguments;
     std::array<uint32_t, PILOTE_TEST_NB_ARGUMENTS> arguments;
     uint32_t longueurDonnees;
-    std::array<uint8_t, PILOTE_TEST_TAILLE_DONNEES> donnees;
+    uint8_t *donnees;  // from malloc; null when there are none
 };
 
-// The kept calls, in order of arrival, in a block that doubles as it fills.
-struct Journal {
-    Entree *entrees = nullptr;
-    uint32_t nombre = 0;
-    uint32_t capacite = 0;
+// The kept calls, in order of arrival, in blocks of a fixed size that never
+// move once allocated: a block is added as the last one fills.
+class Journal {
+public:
+    Journal() = default;
+    ~Journal() { Vider(); }
+    Journal(const Journal &) = delete;
+    Journal &operator=(const Journal &) = delete;
 
-    // Room for one more entry; false when the memory for it cannot be had.
-    bool Reserver()
+    uint32_t Nombre() const { return nombre_; }
+    const Entree &operator[](uint32_t rang) const { return blocs_[rang / PAR_BLOC][rang % PAR_BLOC]; }
+
+    // Keeps the entry, which then owns its data, when the journal is not
+    // full (its data is freed otherwise). False, keeping nothing, when the
+    // memory for a new block cannot be had.
+    bool Ajouter(const Entree &entree)
     {
-        if (nombre < capacite)
+        if (nombre_ == PILOTE_TEST_JOURNAL_MAX) {
+            std::free(entree.donnees);
             return true;
-        const uint32_t nouvelle = capacite == 0 ? 64 : std::min(2 * capacite, PILOTE_TEST_JOURNAL_MAX);
-        void *bloc = std::realloc(entrees, nouvelle * sizeof(Entree));
+        }
+        Entree *&bloc = blocs_[nombre_ / PAR_BLOC];
         if (bloc == nullptr)
+            bloc = static_cast<Entree *>(std::malloc(PAR_BLOC * sizeof(Entree)));
+        if (bloc == nullptr) {
+            std::free(entree.donnees);
             return false;
-        entrees = static_cast<Entree *>(bloc);
-        capacite = nouvelle;
+        }
+        bloc[nombre_ % PAR_BLOC] = entree;
+        ++nombre_;
         return true;
     }
+
     void Vider()
     {
-        std::free(entrees);
-        *this = Journal{};
+        for (uint32_t rang = 0; rang < nombre_; ++rang)
+            std::free((*this)[rang].donnees);
+        for (Entree *&bloc : blocs_) {
+            std::free(bloc);
+            bloc = nullptr;
+        }
+        nombre_ = 0;
     }
+
+private:
+    static constexpr uint32_t PAR_BLOC = 4096;
+    static_assert(PILOTE_TEST_JOURNAL_MAX % PAR_BLOC == 0, "whole blocks");
+    std::array<Entree *, PILOTE_TEST_JOURNAL_MAX / PAR_BLOC> blocs_{};
+    uint32_t nombre_ = 0;
 };
 
 // The n-th answers a test may set for one entry point, at most this many.
@@ -89,21 +114,24 @@ const char *NomPoint(Point point)
     return NOMS[static_cast<size_t>(point)];
 }
 
-void RemplirEntree(Entree &e, Point point, std::initializer_list<uint32_t> arguments,
-                   Donnees donnees)
+// The call as the journal keeps it; false when the memory for a copy of
+// its data cannot be had.
+bool NouvelleEntree(Entree &e, Point point, std::initializer_list<uint32_t> arguments,
+                    Donnees donnees)
 {
-    e.point = point;
-    e.nombreArguments = 0;
-    e.arguments = {};
+    e = Entree{point, 0, {}, 0, nullptr};
     for (uint32_t a : arguments) {
         if (e.nombreArguments < PILOTE_TEST_NB_ARGUMENTS)
             e.arguments[e.nombreArguments++] = a;
     }
-    e.longueurDonnees = 0;
-    if (donnees.adresse != nullptr) {
-        e.longueurDonnees = std::min<uint32_t>(donnees.longueur, PILOTE_TEST_TAILLE_DONNEES);
-        std::memcpy(e.donnees.data(), donnees.adresse, e.longueurDonnees);
-    }
+    if (donnees.adresse == nullptr || donnees.longueur == 0)
+        return true;
+    e.longueurDonnees = std::min<uint32_t>(donnees.longueur, PILOTE_TEST_TAILLE_DONNEES);
+    e.donnees = static_cast<uint8_t *>(std::malloc(e.longueurDonnees));
+    if (e.donnees == nullptr)
+        return false;
+    std::memcpy(e.donnees, donnees.adresse, e.longueurDonnees);
+    return true;
 }
 
 // Under the lock: counts the call and picks its status.
@@ -141,17 +169,16 @@ namespace {
 
 uint16_t Enregistrer(Point point, std::initializer_list<uint32_t> arguments, Donnees donnees)
 {
+    Entree entree;
+    if (!NouvelleEntree(entree, point, arguments, donnees))
+        return PILOTE_TEST_RESSOURCES;
     PiloteTestRappel rappel;
     void *contexte;
     uint16_t statut;
     {
         std::lock_guard<std::mutex> garde(etat.verrou);
-        Journal &j = etat.journal;
-        if (j.nombre < PILOTE_TEST_JOURNAL_MAX) {
-            if (!j.Reserver())
-                return PILOTE_TEST_RESSOURCES;
-            RemplirEntree(j.entrees[j.nombre++], point, arguments, donnees);
-        }
+        if (!etat.journal.Ajouter(entree))
+            return PILOTE_TEST_RESSOURCES;
         ++etat.total;
         statut = StatutSuivant(etat.statuts[static_cast<size_t>(point)]);
         rappel = etat.rappel;
@@ -214,15 +241,16 @@ uint32_t NombreAppels()
 bool LireAppel(uint32_t rang, PiloteTestAppel *appel)
 {
     std::lock_guard<std::mutex> garde(etat.verrou);
-    if (appel == nullptr || rang >= etat.journal.nombre)
+    if (appel == nullptr || rang >= etat.journal.Nombre())
         return false;
-    const Entree &e = etat.journal.entrees[rang];
+    const Entree &e = etat.journal[rang];
     *appel = PiloteTestAppel{};
     std::strncpy(appel->pointEntree, NomPoint(e.point), PILOTE_TEST_TAILLE_NOM - 1);
     appel->nombreArguments = e.nombreArguments;
     std::copy(e.arguments.begin(), e.arguments.end(), appel->arguments);
     appel->longueurDonnees = e.longueurDonnees;
-    std::copy_n(e.donnees.begin(), e.longueurDonnees, appel->donnees);
+    if (e.longueurDonnees > 0)
+        std::memcpy(appel->donnees, e.donnees, e.longueurDonnees);
     return true;
 }
 

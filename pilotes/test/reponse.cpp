@@ -26,6 +26,10 @@ struct Reglages {
 
 std::mutex verrou;
 Reglages reglages;
+// The bytes set go with the driver when it is unloaded.
+struct Liberation {
+    ~Liberation() { std::free(reglages.octets); }
+} liberation;
 
 // Under the lock.
 void OublierOctets()
