@@ -76,16 +76,17 @@ Passage Lancer(const std::string &repertoire, const Mode &mode, uint64_t n)
 }
 
 // Statuses of memory that ran out, in the library or in the driver
-// (PILOTE_TEST_RESSOURCES), as the call itself or as the initialisation
-// latched them (0x8003 a node of the channel tree, 0x8006 a driver the
-// system could not load), and the answers that follow from an earlier
-// call that failed: no session (0x1000), no exclusivity (0x0008), no
-// context stored (0x0020), a channel put out of service by its driver's
-// refusal (0x0200).
+// (PILOTE_TEST_RESSOURCES, or 0x800C for a connection it refused so), as
+// the call itself or as the initialisation latched them (0x8003 a node of
+// the channel tree, 0x8006 a driver the system could not load), and the
+// answers that follow from an earlier call that failed: no session
+// (0x1000), no exclusivity (0x0008), no context stored (0x0020), a channel
+// put out of service by its driver's refusal (0x0200).
 const std::set<uint16_t> PERMIS = {CR_OK,
                                    CR_ECHEC,
                                    CR_RESSOURCES,
                                    PILOTE_TEST_RESSOURCES,
+                                   CR_CONNEXION_REFUSEE,
                                    CR_CONFIG_NOMBRE,
                                    CR_PILOTE_NON_CHARGE,
                                    CR_SESSION_INCONNUE,
