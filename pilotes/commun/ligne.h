@@ -1,6 +1,6 @@
 // What each driver's platform files give for one line to a reader: a TCP
 // connection for pilote_tcp, an open serial device for pilote_serie. The
-// common code frames and times the exchanges over these five functions.
+// common code frames and times the exchanges over these four functions.
 #ifndef PILOTE_COMMUN_LIGNE_H
 #define PILOTE_COMMUN_LIGNE_H
 
@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "destination.h"
+#include "echeance.h"
 #include "faute.h"
 
 namespace pilote_reel {
@@ -16,11 +17,16 @@ namespace pilote_reel {
 using Poignee = intptr_t;
 constexpr Poignee LIGNE_FERMEE = -1;
 
-// Opens the line to `destination` for PAD `pad`, within `delaiMs`.
-Faute OuvrirLigne(const Destination &destination, uint8_t pad, uint32_t delaiMs, Poignee *ligne);
+// Opens the line to `destination` for PAD `pad` before the exchange's
+// deadline: each address tried gets what is left of it, and none is tried
+// once it has passed. Faute::Ouverture when no line could be opened.
+Faute OuvrirLigne(const Destination &destination, uint8_t pad, const Echeance &echeance,
+                  Poignee *ligne);
 void FermerLigne(Poignee ligne);
-// Sends all `taille` bytes within `delaiMs`.
-Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, uint32_t delaiMs);
+// Sends all `taille` bytes before the deadline, each wait for room getting
+// what is left of it: Faute::Delai when it passes with bytes unsent,
+// Faute::Coupure when the line failed.
+Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, const Echeance &echeance);
 // Waits at most `delaiMs` (0: only what is there) for some bytes and reads
 // up to `taille`: Faute::Aucune with `*lus` > 0, Faute::Delai when none came,
 // Faute::Coupure when the other end closed or the line failed.

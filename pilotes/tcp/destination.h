@@ -19,6 +19,9 @@ struct Destination {
 
 // One line per PAD: each PAD is a connection of its own.
 constexpr size_t LIGNES_PAR_CANAL = 256;
+// A timeout closes the connection: an answer still on its way dies with it,
+// and the next exchange's new connection carries nothing of the old one.
+constexpr bool LIGNE_GARDEE_APRES_DELAI = false;
 
 // HOST:PORT, or [IPv6]:PORT, from the first token.
 bool LireDestination(const std::vector<std::string> &mots, size_t *suivant, Destination *d);

@@ -93,21 +93,26 @@ TEST_F(PiloteTcp, ChaquePadSurSonPort)
     EXPECT_EQ(serveurs[2]->Connexions(), 1u);
 }
 
+// Once the server's closing has arrived, the next exchange sees it before
+// writing anything and connects again.
 TEST_F(PiloteTcp, ServeurQuiFermeApresChaqueReponse)
 {
     ReglagesServeur rs;
     rs.fermerApresReponse = true;
     Serveur serveur(rs);
     ASSERT_EQ(pilote.Connecter(1, 1, Texte(serveur.Port())), 0);
-    for (int i = 0; i < 4; ++i)
+    for (uint32_t i = 0; i < 4; ++i) {
         EXPECT_EQ(pilote.Echanger(1, 1, 0, "E" + std::to_string(i) + "\r").statut, 0) << i;
+        ASSERT_TRUE(serveur.AttendreFermetures(i + 1));
+    }
     EXPECT_EQ(serveur.Connexions(), 4u);
-    // Without a terminator the closing ends the answer.
+    EXPECT_EQ(serveur.Requetes(), 4u);
+    // Without a terminator or a length the closing is no end of an answer:
+    // it may have cut the answer short.
     rs.requete = ReglagesServeur::Requete::Silence;
     Serveur silencieux(rs);
     ASSERT_EQ(pilote.Connecter(1, 2, Texte(silencieux.Port(), "Q=1000")), 0);
-    EXPECT_EQ(pilote.Echanger(1, 2, 0, "Exyz").reponse, "Exyz");
-    EXPECT_EQ(pilote.Echanger(1, 2, 0, "Euvw").reponse, "Euvw");
+    EXPECT_EQ(pilote.Echanger(1, 2, 0, "Exyz").statut, TCP_COUPURE);
 }
 
 TEST_F(PiloteTcp, ServeurQuiRedemarre)

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "echeance.h"
 #include "faute.h"
 
 namespace pilote_reel {
@@ -20,9 +21,9 @@ short AttendreDescripteur(int fd, short evenements, uint32_t delaiMs);
 // socket.
 using Envoi = ssize_t (*)(int fd, const void *octets, size_t taille);
 
-// Sends all `taille` bytes within `delaiMs` (each wait for room).
+// What EcrireLigne answers: all `taille` bytes sent before the deadline.
 Faute EcrireDescripteur(int fd, Envoi envoyer, const uint8_t *octets, size_t taille,
-                        uint32_t delaiMs);
+                        const Echeance &echeance);
 // What LireLigne answers: at most `delaiMs` of waiting (0: only what is
 // there), then one read; end of file or a failure is Faute::Coupure.
 Faute LireDescripteur(int fd, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus);

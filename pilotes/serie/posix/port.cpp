@@ -79,7 +79,7 @@ bool Regler(int fd, const Destination &d)
 
 }  // namespace
 
-Faute OuvrirLigne(const Destination &d, uint8_t, uint32_t, Poignee *ligne)
+Faute OuvrirLigne(const Destination &d, uint8_t, const Echeance &, Poignee *ligne)
 {
     // A name without a directory is a device under /dev/.
     std::string chemin = d.appareil[0] == '/' ? d.appareil : std::string("/dev/") + d.appareil;
@@ -100,9 +100,9 @@ void FermerLigne(Poignee ligne)
     close(static_cast<int>(ligne));
 }
 
-Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, uint32_t delaiMs)
+Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, const Echeance &echeance)
 {
-    return EcrireDescripteur(static_cast<int>(ligne), write, octets, taille, delaiMs);
+    return EcrireDescripteur(static_cast<int>(ligne), write, octets, taille, echeance);
 }
 
 Faute LireLigne(Poignee ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus)

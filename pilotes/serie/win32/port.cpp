@@ -59,13 +59,23 @@ bool DelaisEcriture(HANDLE h, uint32_t delaiMs)
 {
     COMMTIMEOUTS t{};
     t.ReadIntervalTimeout = MAXDWORD;
-    t.WriteTotalTimeoutConstant = delaiMs > 0 ? delaiMs : 1;
+    t.WriteTotalTimeoutConstant = delaiMs;
     return SetCommTimeouts(h, &t) != 0;
+}
+
+// A port whose device has gone may go on answering reads with nothing once
+// their time is up (a pty hung up under wine does): the port's own error
+// report then fails.
+bool PortVivant(HANDLE h)
+{
+    DWORD erreurs = 0;
+    COMSTAT etat;
+    return ClearCommError(h, &erreurs, &etat) != 0;
 }
 
 }  // namespace
 
-Faute OuvrirLigne(const Destination &d, uint8_t, uint32_t, Poignee *ligne)
+Faute OuvrirLigne(const Destination &d, uint8_t, const Echeance &, Poignee *ligne)
 {
     // \\.\COMn reaches every port, COM10 and above included.
     std::string nom = d.appareil;
@@ -88,11 +98,15 @@ void FermerLigne(Poignee ligne)
     CloseHandle(reinterpret_cast<HANDLE>(ligne));
 }
 
-Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, uint32_t delaiMs)
+// One write, bounded as a whole by what is left of the exchange.
+Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, const Echeance &echeance)
 {
     HANDLE h = reinterpret_cast<HANDLE>(ligne);
+    const uint32_t restant = echeance.Restant();
+    if (restant == 0)
+        return Faute::Delai;
     DWORD ecrits = 0;
-    if (!DelaisEcriture(h, delaiMs) || !WriteFile(h, octets, static_cast<DWORD>(taille), &ecrits, nullptr))
+    if (!DelaisEcriture(h, restant) || !WriteFile(h, octets, static_cast<DWORD>(taille), &ecrits, nullptr))
         return Faute::Coupure;
     return ecrits == taille ? Faute::Aucune : Faute::Delai;
 }
@@ -107,7 +121,7 @@ Faute LireLigne(Poignee ligne, uint8_t *octets, size_t taille, uint32_t delaiMs,
     if (!DelaisLecture(h, delaiMs) || !ReadFile(h, octets, 1, &n, nullptr))
         return Faute::Coupure;
     if (n == 0)
-        return Faute::Delai;
+        return PortVivant(h) ? Faute::Delai : Faute::Coupure;
     DWORD suite = 0;
     if (taille > 1 && (!DelaisLecture(h, 0) ||
                        !ReadFile(h, octets + 1, static_cast<DWORD>(taille - 1), &suite, nullptr)))

@@ -45,7 +45,7 @@ ssize_t EnvoyerSansSignal(int s, const void *octets, size_t taille)
 
 }  // namespace
 
-Faute OuvrirLigne(const Destination &d, uint8_t pad, uint32_t delaiMs, Poignee *ligne)
+Faute OuvrirLigne(const Destination &d, uint8_t pad, const Echeance &echeance, Poignee *ligne)
 {
     const uint32_t port = uint32_t{d.port} + pad;
     if (port > 65535)
@@ -61,7 +61,10 @@ Faute OuvrirLigne(const Destination &d, uint8_t pad, uint32_t delaiMs, Poignee *
         return Faute::Ouverture;
     Faute f = Faute::Ouverture;
     for (const addrinfo *a = liste; a != nullptr; a = a->ai_next) {
-        int s = Connecter(a, delaiMs);
+        const uint32_t restant = echeance.Restant();
+        if (restant == 0)
+            break;
+        int s = Connecter(a, restant);
         if (s >= 0) {
             *ligne = s;
             f = Faute::Aucune;
@@ -77,9 +80,9 @@ void FermerLigne(Poignee ligne)
     close(static_cast<int>(ligne));
 }
 
-Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, uint32_t delaiMs)
+Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, const Echeance &echeance)
 {
-    return EcrireDescripteur(static_cast<int>(ligne), EnvoyerSansSignal, octets, taille, delaiMs);
+    return EcrireDescripteur(static_cast<int>(ligne), EnvoyerSansSignal, octets, taille, echeance);
 }
 
 Faute LireLigne(Poignee ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus)

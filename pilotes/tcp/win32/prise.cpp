@@ -61,7 +61,7 @@ SOCKET Connecter(const addrinfo *a, uint32_t delaiMs)
 
 }  // namespace
 
-Faute OuvrirLigne(const Destination &d, uint8_t pad, uint32_t delaiMs, Poignee *ligne)
+Faute OuvrirLigne(const Destination &d, uint8_t pad, const Echeance &echeance, Poignee *ligne)
 {
     const unsigned port = unsigned{d.port} + pad;
     if (port > 65535 || !WinsockPret())
@@ -77,7 +77,10 @@ Faute OuvrirLigne(const Destination &d, uint8_t pad, uint32_t delaiMs, Poignee *
         return Faute::Ouverture;
     Faute f = Faute::Ouverture;
     for (const addrinfo *a = liste; a != nullptr; a = a->ai_next) {
-        SOCKET s = Connecter(a, delaiMs);
+        const uint32_t restant = echeance.Restant();
+        if (restant == 0)
+            break;
+        SOCKET s = Connecter(a, restant);
         if (s != INVALID_SOCKET) {
             *ligne = static_cast<Poignee>(s);
             f = Faute::Aucune;
@@ -93,7 +96,7 @@ void FermerLigne(Poignee ligne)
     closesocket(static_cast<SOCKET>(ligne));
 }
 
-Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, uint32_t delaiMs)
+Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, const Echeance &echeance)
 {
     const SOCKET s = static_cast<SOCKET>(ligne);
     while (taille > 0) {
@@ -103,7 +106,9 @@ Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, uint32_t 
             octets += n;
             taille -= static_cast<size_t>(n);
         } else if (n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) {
-            if (!Attendre(s, Sens::Ecriture, delaiMs))
+            // The clock is read only when there is a wait to make.
+            const uint32_t restant = echeance.Restant();
+            if (restant == 0 || !Attendre(s, Sens::Ecriture, restant))
                 return Faute::Delai;
         } else {
             return Faute::Coupure;

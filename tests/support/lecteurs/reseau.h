@@ -22,7 +22,15 @@ Prise Connecter(uint16_t port);
 // Bytes read (> 0), 0 when none came within `delaiMs`, -1 when closed.
 int Lire(Prise prise, uint8_t *octets, size_t taille, uint32_t delaiMs);
 bool Ecrire(Prise prise, const uint8_t *octets, size_t taille);
+// Sends what room there is within `delaiMs`, never blocking past it: bytes
+// sent (> 0), 0 when no room came, -1 when the connection failed.
+int EcrireUnPeu(Prise prise, const uint8_t *octets, size_t taille, uint32_t delaiMs);
 void Fermer(Prise prise);
+// Closes with a reset (SO_LINGER 0) rather than an orderly end.
+void Reinitialiser(Prise prise);
+// A fixed, small receive buffer for the connections `ecoute` accepts: a slow
+// reader then holds a fast writer back at once (no automatic growth).
+void PetitTamponReception(Prise ecoute, int octets);
 
 // Runs `/bin/sh -c commande` on the host and waits; its exit status.
 int Commande(const std::string &commande);

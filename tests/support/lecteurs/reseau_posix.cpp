@@ -97,10 +97,33 @@ bool Ecrire(Prise prise, const uint8_t *octets, size_t taille)
     return true;
 }
 
+int EcrireUnPeu(Prise prise, const uint8_t *octets, size_t taille, uint32_t delaiMs)
+{
+    const int s = static_cast<int>(prise);
+    if (!Pret(s, POLLOUT, delaiMs))
+        return 0;
+    ssize_t n = send(s, octets, taille, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return 0;
+    return n > 0 ? static_cast<int>(n) : -1;
+}
+
 void Fermer(Prise prise)
 {
     if (prise != AUCUNE)
         close(static_cast<int>(prise));
+}
+
+void Reinitialiser(Prise prise)
+{
+    linger l{1, 0};
+    setsockopt(static_cast<int>(prise), SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    Fermer(prise);
+}
+
+void PetitTamponReception(Prise ecoute, int octets)
+{
+    setsockopt(static_cast<int>(ecoute), SOL_SOCKET, SO_RCVBUF, &octets, sizeof octets);
 }
 
 int Commande(const std::string &commande)

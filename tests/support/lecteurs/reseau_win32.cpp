@@ -110,10 +110,44 @@ bool Ecrire(Prise prise, const uint8_t *octets, size_t taille)
     return true;
 }
 
+int EcrireUnPeu(Prise prise, const uint8_t *octets, size_t taille, uint32_t delaiMs)
+{
+    const SOCKET s = static_cast<SOCKET>(prise);
+    fd_set ecriture;
+    FD_ZERO(&ecriture);
+    FD_SET(s, &ecriture);
+    timeval t{static_cast<long>(delaiMs / 1000), static_cast<long>((delaiMs % 1000) * 1000)};
+    if (select(0, nullptr, &ecriture, nullptr, &t) <= 0)
+        return 0;
+    // Non-blocking for this one send: a blocking one waits for room for all.
+    u_long oui = 1, non = 0;
+    ioctlsocket(s, FIONBIO, &oui);
+    int n = send(s, reinterpret_cast<const char *>(octets), static_cast<int>(taille), 0);
+    const int erreur = WSAGetLastError();
+    ioctlsocket(s, FIONBIO, &non);
+    if (n == SOCKET_ERROR && erreur == WSAEWOULDBLOCK)
+        return 0;
+    return n > 0 ? n : -1;
+}
+
 void Fermer(Prise prise)
 {
     if (prise != AUCUNE)
         closesocket(static_cast<SOCKET>(prise));
+}
+
+void Reinitialiser(Prise prise)
+{
+    linger l{1, 0};
+    setsockopt(static_cast<SOCKET>(prise), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&l),
+               sizeof l);
+    Fermer(prise);
+}
+
+void PetitTamponReception(Prise ecoute, int octets)
+{
+    setsockopt(static_cast<SOCKET>(ecoute), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char *>(&octets),
+               sizeof octets);
 }
 
 // Wine starts a program given by its Unix path as a host process, but
