@@ -7,6 +7,7 @@
 
 #include "../../pilotes/tcp/pilote_tcp.h"
 #include "pilote_reel.h"
+#include "reseau.h"
 #include "serveur.h"
 
 namespace mirdo::test {
@@ -184,6 +185,28 @@ TEST_F(PiloteTcp, PortAuDelaDe65535)
 {
     ASSERT_EQ(pilote.Connecter(1, 1, "127.0.0.1:65500"), 0);
     EXPECT_EQ(pilote.Echanger(1, 1, 255, "E\r").statut, TCP_OUVERTURE);
+}
+
+// A name whose first address takes no connection and whose second is a
+// reader server: the time of the exchange is one deadline over every
+// address, so the first uses it all up and the second is never tried
+// (each address getting the whole time again, the second would answer).
+// The name comes from tests/support/lecteurs/hotes through nss_wrapper:
+// ctest runs this test once more with it preloaded.
+TEST_F(PiloteTcp, UneEcheanceSurToutesLesAdresses)
+{
+    const char *nom = "sourd-vif";
+    if (reseau::NombreDAdresses(nom) != 2)
+        GTEST_SKIP() << nom << " is known only with nss_wrapper (ctest PiloteTcp.PlusieursAdresses)";
+    Serveur vivant{ReglagesServeur{}};
+    reseau::Prise bouchon = reseau::AUCUNE;
+    reseau::Prise sourd = reseau::EcouterSourd("127.0.0.2", vivant.Port(), &bouchon);
+    ASSERT_NE(sourd, reseau::AUCUNE);
+    ASSERT_EQ(pilote.Connecter(1, 1, std::string(nom) + ":" + std::to_string(vivant.Port()) + " FIN=0D T=300"), 0);
+    EXPECT_EQ(pilote.Echanger(1, 1, 0, "E\r").statut, TCP_OUVERTURE);
+    EXPECT_EQ(vivant.Connexions(), 0u);
+    reseau::Fermer(bouchon);
+    reseau::Fermer(sourd);
 }
 
 }  // namespace

@@ -32,6 +32,13 @@ void Reinitialiser(Prise prise);
 // reader then holds a fast writer back at once (no automatic growth).
 void PetitTamponReception(Prise ecoute, int octets);
 
+// A listener on `adresse`:port (a loopback address) whose one place in its
+// queue is taken by `*bouchon`, and which never accepts: later connection
+// attempts get no answer at all. AUCUNE when it cannot be made.
+Prise EcouterSourd(const char *adresse, uint16_t port, Prise *bouchon);
+// How many stream addresses the system's resolver gives for `nom`.
+int NombreDAdresses(const char *nom);
+
 // Runs `/bin/sh -c commande` on the host and waits; its exit status.
 int Commande(const std::string &commande);
 // This process's number, to name private files.

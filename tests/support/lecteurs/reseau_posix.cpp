@@ -2,6 +2,7 @@
 #include "reseau.h"
 
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -124,6 +125,39 @@ void Reinitialiser(Prise prise)
 void PetitTamponReception(Prise ecoute, int octets)
 {
     setsockopt(static_cast<int>(ecoute), SOL_SOCKET, SO_RCVBUF, &octets, sizeof octets);
+}
+
+Prise EcouterSourd(const char *adresse, uint16_t port, Prise *bouchon)
+{
+    sockaddr_in a = Adresse(port);
+    if (inet_pton(AF_INET, adresse, &a.sin_addr) != 1)
+        return AUCUNE;
+    int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int b = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int un = 1;
+    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &un, sizeof un);
+    if (bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || listen(s, 0) != 0 ||
+        connect(b, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+        close(s);
+        close(b);
+        return AUCUNE;
+    }
+    *bouchon = b;
+    return s;
+}
+
+int NombreDAdresses(const char *nom)
+{
+    addrinfo indices{};
+    indices.ai_socktype = SOCK_STREAM;
+    addrinfo *liste = nullptr;
+    if (getaddrinfo(nom, "1", &indices, &liste) != 0)
+        return 0;
+    int n = 0;
+    for (const addrinfo *a = liste; a != nullptr; a = a->ai_next)
+        ++n;
+    freeaddrinfo(liste);
+    return n;
 }
 
 int Commande(const std::string &commande)

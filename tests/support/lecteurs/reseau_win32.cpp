@@ -150,6 +150,41 @@ void PetitTamponReception(Prise ecoute, int octets)
                sizeof octets);
 }
 
+Prise EcouterSourd(const char *adresse, uint16_t port, Prise *bouchon)
+{
+    Demarrer();
+    sockaddr_in a = Adresse(port);
+    if (inet_pton(AF_INET, adresse, &a.sin_addr) != 1)
+        return AUCUNE;
+    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+    SOCKET b = socket(AF_INET, SOCK_STREAM, 0);
+    BOOL un = TRUE;
+    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char *>(&un), sizeof un);
+    if (bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || listen(s, 0) != 0 ||
+        connect(b, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+        closesocket(s);
+        closesocket(b);
+        return AUCUNE;
+    }
+    *bouchon = static_cast<Prise>(b);
+    return static_cast<Prise>(s);
+}
+
+int NombreDAdresses(const char *nom)
+{
+    Demarrer();
+    addrinfo indices{};
+    indices.ai_socktype = SOCK_STREAM;
+    addrinfo *liste = nullptr;
+    if (getaddrinfo(nom, "1", &indices, &liste) != 0)
+        return 0;
+    int n = 0;
+    for (const addrinfo *a = liste; a != nullptr; a = a->ai_next)
+        ++n;
+    freeaddrinfo(liste);
+    return n;
+}
+
 // Wine starts a program given by its Unix path as a host process, but
 // neither waits for it nor hands back its status: the command writes its
 // status into a file of ours (reached through drive Z:), which is waited for.
