@@ -9,7 +9,7 @@ constexpr size_t TAILLE_REBUT = 512;
 
 // One wait for bytes, with what is left of the exchange: once its time is
 // up, bytes still coming do not hold it.
-Faute LireAvantLEcheance(Poignee ligne, const Echeance &echeance, uint8_t *octets, size_t taille,
+Faute LireAvantLEcheance(Poignee &ligne, const Echeance &echeance, uint8_t *octets, size_t taille,
                          size_t *lus)
 {
     const uint32_t restant = echeance.Restant();
@@ -19,7 +19,7 @@ Faute LireAvantLEcheance(Poignee ligne, const Echeance &echeance, uint8_t *octet
 }
 
 // Reads exactly `taille` bytes; with a null `zone`, drops them.
-Faute LireExactement(Poignee ligne, const Echeance &echeance, uint8_t *zone, size_t taille)
+Faute LireExactement(Poignee &ligne, const Echeance &echeance, uint8_t *zone, size_t taille)
 {
     uint8_t rebut[TAILLE_REBUT];
     size_t faits = 0;
@@ -37,7 +37,7 @@ Faute LireExactement(Poignee ligne, const Echeance &echeance, uint8_t *zone, siz
     return Faute::Aucune;
 }
 
-Faute RecevoirLongueur(Poignee ligne, const Cadrage &c, const Echeance &echeance, uint8_t *zone,
+Faute RecevoirLongueur(Poignee &ligne, const Cadrage &c, const Echeance &echeance, uint8_t *zone,
                        uint32_t capacite, uint32_t *longueur)
 {
     uint8_t entete[2] = {0, 0};
@@ -82,7 +82,7 @@ private:
     uint8_t rebut_[TAILLE_REBUT];
 };
 
-Faute RecevoirFlux(Poignee ligne, const Cadrage &c, const Echeance &echeance, uint8_t *zone,
+Faute RecevoirFlux(Poignee &ligne, const Cadrage &c, const Echeance &echeance, uint8_t *zone,
                    uint32_t capacite, uint32_t *longueur)
 {
     const bool terminateur = c.delimitation == Delimitation::Terminateur;
@@ -129,7 +129,7 @@ Faute Entete(const Cadrage &cadrage, bool adresse, uint8_t pad, uint32_t lgMessa
     return Faute::Aucune;
 }
 
-Faute RecevoirReponse(Poignee ligne, const Cadrage &cadrage, const Echeance &echeance,
+Faute RecevoirReponse(Poignee &ligne, const Cadrage &cadrage, const Echeance &echeance,
                       uint8_t *zone, uint32_t capacite, uint32_t *longueur)
 {
     *longueur = 0;

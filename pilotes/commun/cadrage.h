@@ -34,7 +34,7 @@ Faute Entete(const Cadrage &cadrage, bool adresse, uint8_t pad, uint32_t lgMessa
 // Faute::ReponseTropGrande answered. Only the framing ends an answer: the
 // line ending or resetting is Faute::Coupure, the deadline Faute::Delai,
 // whatever arrived before.
-Faute RecevoirReponse(Poignee ligne, const Cadrage &cadrage, const Echeance &echeance,
+Faute RecevoirReponse(Poignee &ligne, const Cadrage &cadrage, const Echeance &echeance,
                       uint8_t *zone, uint32_t capacite, uint32_t *longueur);
 
 }  // namespace pilote_reel

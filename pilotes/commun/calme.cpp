@@ -10,7 +10,7 @@ constexpr size_t PURGE_MAX = 64 * 1024;
 
 }  // namespace
 
-Faute Purger(Poignee ligne)
+Faute Purger(Poignee &ligne)
 {
     uint8_t rebut[TAILLE_REBUT];
     for (size_t jetes = 0; jetes < PURGE_MAX;) {
@@ -25,7 +25,7 @@ Faute Purger(Poignee ligne)
     return Faute::Aucune;
 }
 
-Faute AttendreLeCalme(Poignee ligne, const Echeance &echeance, Quarantaine *q)
+Faute AttendreLeCalme(Poignee &ligne, const Echeance &echeance, Quarantaine *q)
 {
     uint8_t rebut[TAILLE_REBUT];
     bool entendu = false;

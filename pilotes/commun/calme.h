@@ -22,7 +22,7 @@ namespace pilote_reel {
 // Faute::Coupure when the other end has closed or the line failed: nothing
 // of the next message has been written yet, so the line may be opened again
 // and the message sent on it.
-Faute Purger(Poignee ligne);
+Faute Purger(Poignee &ligne);
 
 // A line whose last exchange timed out while it was kept open.
 struct Quarantaine {
@@ -35,7 +35,7 @@ struct Quarantaine {
 // Faute::Aucune once it has (the quarantine is then over), Faute::Delai when
 // the deadline comes first (nothing may be sent), Faute::Coupure when the
 // line failed.
-Faute AttendreLeCalme(Poignee ligne, const Echeance &echeance, Quarantaine *quarantaine);
+Faute AttendreLeCalme(Poignee &ligne, const Echeance &echeance, Quarantaine *quarantaine);
 
 }  // namespace pilote_reel
 

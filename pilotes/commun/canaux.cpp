@@ -101,7 +101,7 @@ Faute Prendre(uint16_t cle, size_t indice, Prise *prise)
     return Faute::Aucune;
 }
 
-Faute Envoyer(Poignee ligne, const uint8_t *entete, size_t taille, const void *message,
+Faute Envoyer(const Poignee &ligne, const uint8_t *entete, size_t taille, const void *message,
               uint32_t lgMessage, const Echeance &echeance)
 {
     const uint8_t *octets = static_cast<const uint8_t *>(message);

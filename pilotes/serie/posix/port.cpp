@@ -91,23 +91,23 @@ Faute OuvrirLigne(const Destination &d, uint8_t, const Echeance &, Poignee *lign
         return Faute::Ouverture;
     }
     tcflush(fd, TCIOFLUSH);
-    *ligne = fd;
+    *ligne = Poignee{fd};
     return Faute::Aucune;
 }
 
-void FermerLigne(Poignee ligne)
+void FermerLigne(const Poignee &ligne)
 {
-    close(static_cast<int>(ligne));
+    close(static_cast<int>(ligne.systeme));
 }
 
-Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, const Echeance &echeance)
+Faute EcrireLigne(const Poignee &ligne, const uint8_t *octets, size_t taille, const Echeance &echeance)
 {
-    return EcrireDescripteur(static_cast<int>(ligne), write, octets, taille, echeance);
+    return EcrireDescripteur(static_cast<int>(ligne.systeme), write, octets, taille, echeance);
 }
 
-Faute LireLigne(Poignee ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus)
+Faute LireLigne(Poignee &ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus)
 {
-    return LireDescripteur(static_cast<int>(ligne), octets, taille, delaiMs, lus);
+    return LireDescripteur(static_cast<int>(ligne.systeme), octets, taille, delaiMs, lus);
 }
 
 }  // namespace pilote_reel

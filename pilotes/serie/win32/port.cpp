@@ -89,19 +89,19 @@ Faute OuvrirLigne(const Destination &d, uint8_t, const Echeance &, Poignee *lign
         CloseHandle(h);
         return Faute::Ouverture;
     }
-    *ligne = reinterpret_cast<Poignee>(h);
+    *ligne = Poignee{reinterpret_cast<intptr_t>(h)};
     return Faute::Aucune;
 }
 
-void FermerLigne(Poignee ligne)
+void FermerLigne(const Poignee &ligne)
 {
-    CloseHandle(reinterpret_cast<HANDLE>(ligne));
+    CloseHandle(reinterpret_cast<HANDLE>(ligne.systeme));
 }
 
 // One write, bounded as a whole by what is left of the exchange.
-Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, const Echeance &echeance)
+Faute EcrireLigne(const Poignee &ligne, const uint8_t *octets, size_t taille, const Echeance &echeance)
 {
-    HANDLE h = reinterpret_cast<HANDLE>(ligne);
+    HANDLE h = reinterpret_cast<HANDLE>(ligne.systeme);
     const uint32_t restant = echeance.Restant();
     if (restant == 0)
         return Faute::Delai;
@@ -114,9 +114,9 @@ Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, const Ech
 // The wait is for one byte only, then what else is there is taken at once:
 // a port may hold a read for the whole time until the area is full (wine's
 // does on a pty) rather than come back with the first bytes.
-Faute LireLigne(Poignee ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus)
+Faute LireLigne(Poignee &ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus)
 {
-    HANDLE h = reinterpret_cast<HANDLE>(ligne);
+    HANDLE h = reinterpret_cast<HANDLE>(ligne.systeme);
     DWORD n = 0;
     if (!DelaisLecture(h, delaiMs) || !ReadFile(h, octets, 1, &n, nullptr))
         return Faute::Coupure;

@@ -82,7 +82,7 @@ Faute OuvrirLigne(const Destination &d, uint8_t pad, const Echeance &echeance, P
             break;
         SOCKET s = Connecter(a, restant);
         if (s != INVALID_SOCKET) {
-            *ligne = static_cast<Poignee>(s);
+            *ligne = Poignee{static_cast<intptr_t>(s)};
             f = Faute::Aucune;
             break;
         }
@@ -91,14 +91,14 @@ Faute OuvrirLigne(const Destination &d, uint8_t pad, const Echeance &echeance, P
     return f;
 }
 
-void FermerLigne(Poignee ligne)
+void FermerLigne(const Poignee &ligne)
 {
-    closesocket(static_cast<SOCKET>(ligne));
+    closesocket(static_cast<SOCKET>(ligne.systeme));
 }
 
-Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, const Echeance &echeance)
+Faute EcrireLigne(const Poignee &ligne, const uint8_t *octets, size_t taille, const Echeance &echeance)
 {
-    const SOCKET s = static_cast<SOCKET>(ligne);
+    const SOCKET s = static_cast<SOCKET>(ligne.systeme);
     while (taille > 0) {
         int morceau = taille > 0x10000 ? 0x10000 : static_cast<int>(taille);
         int n = send(s, reinterpret_cast<const char *>(octets), morceau, 0);
@@ -117,9 +117,9 @@ Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, const Ech
     return Faute::Aucune;
 }
 
-Faute LireLigne(Poignee ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus)
+Faute LireLigne(Poignee &ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus)
 {
-    const SOCKET s = static_cast<SOCKET>(ligne);
+    const SOCKET s = static_cast<SOCKET>(ligne.systeme);
     // With no time to wait, read what is there without a select first.
     if (delaiMs > 0 && !Attendre(s, Sens::Lecture, delaiMs))
         return Faute::Delai;
