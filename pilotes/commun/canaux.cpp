@@ -228,47 +228,36 @@ void DeconnecterCanal(Canal *canal)
 
 Faute Connecter(uint32_t typeCanal, uint32_t numIndex, const char *caracteristiques)
 {
-    try {
-        Reglages reglages;
-        if (!LireCaracteristiques(caracteristiques, &reglages))
-            return Faute::Caracteristiques;
-        const uint16_t cle = Cle(typeCanal, numIndex);
-        std::lock_guard<Verrou> garde(table.verrou);
-        if (table.places[cle] == 0) {
-            if (table.nbCanaux == CANAUX_MAX)
-                return Faute::Memoire;
-            table.places[cle] = static_cast<uint8_t>(++table.nbCanaux);
-        }
-        Canal *canal = Trouver(cle);
-        canal->reglages = reglages;
-        canal->connecte = true;
-        canal->generation.fetch_add(1);
-        FermerLibres(canal);
-        return Faute::Aucune;
-    } catch (...) {
-        return Faute::Memoire;
+    Reglages reglages;
+    if (!LireCaracteristiques(caracteristiques, &reglages))
+        return Faute::Caracteristiques;
+    const uint16_t cle = Cle(typeCanal, numIndex);
+    std::lock_guard<Verrou> garde(table.verrou);
+    if (table.places[cle] == 0) {
+        if (table.nbCanaux == CANAUX_MAX)
+            return Faute::Memoire;
+        table.places[cle] = static_cast<uint8_t>(++table.nbCanaux);
     }
+    Canal *canal = Trouver(cle);
+    canal->reglages = reglages;
+    canal->connecte = true;
+    canal->generation.fetch_add(1);
+    FermerLibres(canal);
+    return Faute::Aucune;
 }
 
 void Deconnecter(uint32_t typeCanal, uint32_t numIndex)
 {
-    try {
-        std::lock_guard<Verrou> garde(table.verrou);
-        if (Canal *canal = Trouver(Cle(typeCanal, numIndex)))
-            DeconnecterCanal(canal);
-    } catch (...) {
-        // The lock could not be taken: nothing better to do at shutdown.
-    }
+    std::lock_guard<Verrou> garde(table.verrou);
+    if (Canal *canal = Trouver(Cle(typeCanal, numIndex)))
+        DeconnecterCanal(canal);
 }
 
 void ToutDeconnecter()
 {
-    try {
-        std::lock_guard<Verrou> garde(table.verrou);
-        for (size_t i = 0; i < table.nbCanaux; ++i)
-            DeconnecterCanal(&table.canaux[i]);
-    } catch (...) {
-    }
+    std::lock_guard<Verrou> garde(table.verrou);
+    for (size_t i = 0; i < table.nbCanaux; ++i)
+        DeconnecterCanal(&table.canaux[i]);
 }
 
 Faute Echanger(uint32_t typeCanal, uint32_t numIndex, uint32_t numPAD, uint32_t parametre,
@@ -278,13 +267,8 @@ Faute Echanger(uint32_t typeCanal, uint32_t numIndex, uint32_t numPAD, uint32_t 
     // be answered.
     if (lgReponse == nullptr)
         return Faute::ReponseTropGrande;
-    try {
-        return EchangerSousGarde(typeCanal, numIndex, numPAD, parametre, message, lgMessage,
-                                 reponse, lgReponse);
-    } catch (...) {
-        *lgReponse = 0;
-        return Faute::Memoire;
-    }
+    return EchangerSousGarde(typeCanal, numIndex, numPAD, parametre, message, lgMessage, reponse,
+                             lgReponse);
 }
 
 }  // namespace pilote_reel

@@ -5,12 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "mirdo_pilote.h"
 
 namespace pilote_reel {
+
+struct Mots;  // caracteristiques.h
 
 struct Destination {
     // As written: a path, a name under /dev/, or COMn on Windows.
@@ -31,9 +32,9 @@ constexpr size_t LIGNES_PAR_CANAL = 1;
 constexpr bool LIGNE_GARDEE_APRES_DELAI = true;
 
 // The device, then optionally the speed and the frame (9600 8N1).
-bool LireDestination(const std::vector<std::string> &mots, size_t *suivant, Destination *d);
+bool LireDestination(const Mots &mots, size_t *suivant, Destination *d);
 // ADR.
-bool LireOptionDestination(const std::string &mot, Destination *d);
+bool LireOptionDestination(std::string_view mot, Destination *d);
 inline bool AvecAdresse(const Destination &d) { return d.adresse; }
 
 }  // namespace pilote_reel

@@ -5,12 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "mirdo_pilote.h"
 
 namespace pilote_reel {
+
+struct Mots;  // caracteristiques.h
 
 struct Destination {
     char hote[MIRDO_TAILLE_CARACTERISTIQUES + 1] = {};  // a name or an address, no brackets
@@ -24,9 +25,9 @@ constexpr size_t LIGNES_PAR_CANAL = 256;
 constexpr bool LIGNE_GARDEE_APRES_DELAI = false;
 
 // HOST:PORT, or [IPv6]:PORT, from the first token.
-bool LireDestination(const std::vector<std::string> &mots, size_t *suivant, Destination *d);
+bool LireDestination(const Mots &mots, size_t *suivant, Destination *d);
 // TCP has no option of its own.
-inline bool LireOptionDestination(const std::string &, Destination *) { return false; }
+inline bool LireOptionDestination(std::string_view, Destination *) { return false; }
 // No address byte on TCP: the port names the PAD.
 inline bool AvecAdresse(const Destination &) { return false; }
 

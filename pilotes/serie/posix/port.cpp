@@ -5,7 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <string>
+#include <cstdio>
 
 #include "ligne.h"
 #include "posix/descripteur.h"
@@ -82,8 +82,9 @@ bool Regler(int fd, const Destination &d)
 Faute OuvrirLigne(const Destination &d, uint8_t, const Echeance &, Poignee *ligne)
 {
     // A name without a directory is a device under /dev/.
-    std::string chemin = d.appareil[0] == '/' ? d.appareil : std::string("/dev/") + d.appareil;
-    int fd = open(chemin.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    char chemin[sizeof "/dev/" + sizeof d.appareil];
+    std::snprintf(chemin, sizeof chemin, "%s%s", d.appareil[0] == '/' ? "" : "/dev/", d.appareil);
+    int fd = open(chemin, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return Faute::Ouverture;
     if (!isatty(fd) || !Regler(fd, d)) {

@@ -4,7 +4,8 @@
 // or a virtual port without those still works.
 #include <windows.h>
 
-#include <string>
+#include <cstdio>
+#include <cstring>
 
 #include "ligne.h"
 
@@ -78,10 +79,10 @@ bool PortVivant(HANDLE h)
 Faute OuvrirLigne(const Destination &d, uint8_t, const Echeance &, Poignee *ligne)
 {
     // \\.\COMn reaches every port, COM10 and above included.
-    std::string nom = d.appareil;
-    if (nom.compare(0, 4, "\\\\.\\") != 0)
-        nom = "\\\\.\\" + nom;
-    HANDLE h = CreateFileA(nom.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+    const char *prefixe = std::strncmp(d.appareil, "\\\\.\\", 4) == 0 ? "" : "\\\\.\\";
+    char nom[sizeof "\\\\.\\" + sizeof d.appareil];
+    std::snprintf(nom, sizeof nom, "%s%s", prefixe, d.appareil);
+    HANDLE h = CreateFileA(nom, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                            0, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return Faute::Ouverture;

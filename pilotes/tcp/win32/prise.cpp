@@ -73,8 +73,9 @@ Faute OuvrirLigne(const Destination &d, uint8_t pad, const Echeance &echeance, P
     indices.ai_socktype = SOCK_STREAM;
     indices.ai_protocol = IPPROTO_TCP;
     addrinfo *liste = nullptr;
-    if (getaddrinfo(d.hote, service, &indices, &liste) != 0)
-        return Faute::Ouverture;
+    const int resolution = getaddrinfo(d.hote, service, &indices, &liste);
+    if (resolution != 0)
+        return resolution == EAI_MEMORY ? Faute::Memoire : Faute::Ouverture;
     Faute f = Faute::Ouverture;
     for (const addrinfo *a = liste; a != nullptr; a = a->ai_next) {
         const uint32_t restant = echeance.Restant();
