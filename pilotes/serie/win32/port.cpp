@@ -27,7 +27,7 @@ BYTE Parite(char parite)
 // modem lines that not every port has. DTR and RTS are raised, as a line
 // opened on Linux has them (some readers draw their power from them); a port
 // without modem lines (a pty under wine) refuses that and is set without.
-bool Regler(HANDLE h, const Destination &d, bool lignesModem)
+bool ReglerDcb(HANDLE h, const Destination &d, bool lignesModem)
 {
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
@@ -42,6 +42,25 @@ bool Regler(HANDLE h, const Destination &d, bool lignesModem)
     dcb.XonChar = 0x11;
     dcb.XoffChar = 0x13;
     return SetCommState(h, &dcb) != 0;
+}
+
+// A port without modem lines is no wire either (a pty under wine, a virtual
+// port): it carries bytes, with no size, parity or stop bits, and wine's
+// over a Linux pty refuses a frame other than 8N1 from its second opening
+// on. There the frame is let go; a port with modem lines, a real one, that
+// refuses the frame is refused.
+bool Regler(HANDLE h, const Destination &d)
+{
+    if (ReglerDcb(h, d, true) || ReglerDcb(h, d, false))
+        return true;
+    DWORD lignes = 0;
+    if (GetCommModemStatus(h, &lignes))
+        return false;
+    Destination octets = d;
+    octets.bitsDonnees = 8;
+    octets.parite = 'N';
+    octets.bitsArret = 1;
+    return ReglerDcb(h, octets, false);
 }
 
 // Reads: back with what is there at once (0), or within `delaiMs`.
@@ -86,7 +105,7 @@ Faute OuvrirLigne(const Destination &d, uint8_t, const Echeance &, Poignee *lign
                            0, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return Faute::Ouverture;
-    if (!(Regler(h, d, true) || Regler(h, d, false)) || !DelaisLecture(h, 0)) {
+    if (!Regler(h, d) || !DelaisLecture(h, 0)) {
         CloseHandle(h);
         return Faute::Ouverture;
     }
