@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "cadrage.h"
-#include "destination.h"
+#include "propre_au_pilote.h"
 #include "mirdo_pilote.h"
 
 namespace pilote_reel {

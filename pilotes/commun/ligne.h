@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "destination.h"
+#include "propre_au_pilote.h"
 #include "echeance.h"
 #include "faute.h"
 
