@@ -1,8 +1,9 @@
 // The clock and the sleep of the drivers, from the system itself
-// (posix/horloge.cpp, win32/horloge.cpp). Not std::chrono nor
-// std::this_thread: on Windows the drivers link the C++ runtime built for
-// Win32 threads (cmake/pilote.cmake), whose steady_clock follows the time of
-// day, and the POSIX-threads one brings winpthread into the driver.
+// (posix/horloge.cpp, win32/horloge.cpp). Not std::chrono's clocks nor
+// std::this_thread (echeance.h makes a std::chrono clock of this one): on
+// Windows the drivers link the C++ runtime built for Win32 threads
+// (cmake/pilote.cmake), whose steady_clock follows the time of day, and the
+// POSIX-threads one brings winpthread into the driver.
 #ifndef PILOTE_COMMUN_HORLOGE_H
 #define PILOTE_COMMUN_HORLOGE_H
 
