@@ -61,12 +61,11 @@ void ExaminerPilote(TravailExamen &t, uint16_t protocole, RapportExamen &rapport
         rapport.Pilote(p);
         return;
     }
-    t.entree.hBibliotheque = ChargerFichierPilote(t.fichier, &p.refus);
+    t.raison[0] = '\0';
+    t.entree.hBibliotheque = ChargerFichierPilote(t.fichier, &p.refus, t.raison, sizeof t.raison);
     p.chemin = t.fichier.chemin;
-    if (p.refus == RefusPilote::Systeme) {
-        plateforme().DerniereErreurChargement(t.raison, sizeof t.raison);
+    if (p.refus == RefusPilote::Systeme)
         p.raisonSysteme = t.raison;
-    }
     if (t.entree.hBibliotheque != nullptr) {
         p.nbManquants = LierPointsEntree(t.entree, p.manquants);
         Identifier(t, p);

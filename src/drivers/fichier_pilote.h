@@ -36,9 +36,11 @@ bool ProtocoleNouveau(uint16_t protocole, uint16_t *vus, uint16_t &nbVus);
 bool CheminPilote(uint16_t protocole, FichierPilote &fichier, const char *defaut);
 
 // Loads the driver from the first path, else from the installed one; leaves
-// in fichier.chemin the path of the file the answer is about, and in
-// `refus` (when not null) why none was loaded.
-void *ChargerFichierPilote(FichierPilote &fichier, RefusPilote *refus);
+// in fichier.chemin the path of the file the answer is about, in `refus`
+// (when not null) why none was loaded, and in `systeme` of `taille` bytes
+// (when not null) the system's reason for a refusal of that file.
+void *ChargerFichierPilote(FichierPilote &fichier, RefusPilote *refus, char *systeme,
+                           uint32_t taille);
 
 // Binds the nine entry points of e.hBibliotheque into `e`. Answers how many
 // are missing, their names in `manquants` (room for nine) when not null.

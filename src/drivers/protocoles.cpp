@@ -99,17 +99,31 @@ bool CheminPilote(uint16_t protocole, FichierPilote &f, const char *defaut)
     return true;
 }
 
+namespace {
+
+// Loads `chemin`; when the system refuses it and `systeme` is not null, its
+// reason goes there at once, before any other call can replace it.
+void *ChargerEtDire(const char *chemin, RefusPilote &refus, char *systeme, uint32_t taille)
+{
+    void *bibliotheque = ChargerPilote(chemin, &refus);
+    if (refus == RefusPilote::Systeme && systeme != nullptr)
+        plateforme().DerniereErreurChargement(systeme, taille);
+    return bibliotheque;
+}
+
+}  // namespace
+
 // The Windows directory's file first; when it cannot be loaded (absent,
 // refused: a driver of the other width), the installed drivers' folder's.
 // The path kept in f.chemin and the refusal answered are those of the last
 // file the system was given: the installed one when it exists.
-void *ChargerFichierPilote(FichierPilote &f, RefusPilote *refus)
+void *ChargerFichierPilote(FichierPilote &f, RefusPilote *refus, char *systeme, uint32_t taille)
 {
     RefusPilote raison = RefusPilote::Aucun;
-    void *bibliotheque = ChargerPilote(f.chemin, &raison);
+    void *bibliotheque = ChargerEtDire(f.chemin, raison, systeme, taille);
     if (bibliotheque == nullptr && f.installe[0] != '\0') {
         RefusPilote second = RefusPilote::Aucun;
-        bibliotheque = ChargerPilote(f.installe, &second);
+        bibliotheque = ChargerEtDire(f.installe, second, systeme, taille);
         if (second != RefusPilote::Absent) {
             CopierTexte(f.chemin, TAILLE_CHEMIN, f.installe);
             raison = second;
@@ -174,7 +188,7 @@ uint16_t ChargerProtocoles()
         LireNumeroIndexCanal(&numero);
         EntreeProtocole &entree = etat.TableProtocoles[protocole];
         entree.hBibliotheque = CheminPilote(protocole, t.fichier, "?")
-                                   ? ChargerFichierPilote(t.fichier, nullptr)
+                                   ? ChargerFichierPilote(t.fichier, nullptr, nullptr, 0)
                                    : nullptr;
         if (entree.hBibliotheque == nullptr) {
             EcrireHorsServiceCanal(1);

@@ -1,6 +1,6 @@
 #include "platform/table_cles.h"
 
-#include <new>
+#include <cstdlib>
 
 namespace mirdo {
 
@@ -11,6 +11,11 @@ constexpr uint32_t MASQUE_NUMERO = (1u << BITS_NUMERO) - 1;
 constexpr uint32_t MASQUE_GENERATION = (1u << (32 - BITS_NUMERO)) - 1;
 
 }  // namespace
+
+TableCles::~TableCles()
+{
+    std::free(emplacements_);
+}
 
 uint32_t TableCles::Ajouter(void *valeur)
 {
@@ -32,23 +37,26 @@ uint32_t TableCles::PrendreEmplacement()
         premierLibre_ = emplacements_[numero].suivantLibre;
         return numero;
     }
-    const uint32_t numero = static_cast<uint32_t>(emplacements_.size());
+    const uint32_t numero = nombre_;
     if (numero > MASQUE_NUMERO - 1)
         return numero;
-    // The table grows by the vector: a growth that finds no memory is a
-    // full table, never an exception out of the platform.
-    try {
-        emplacements_.emplace_back();
-    } catch (const std::bad_alloc &) {
-        return MASQUE_NUMERO;
+    if (nombre_ == capacite_) {
+        // A growth that finds no memory is a full table.
+        const uint32_t capacite = capacite_ == 0 ? 16 : 2 * capacite_;
+        void *bloc = std::realloc(emplacements_, capacite * sizeof(Emplacement));
+        if (bloc == nullptr)
+            return MASQUE_NUMERO;
+        emplacements_ = static_cast<Emplacement *>(bloc);
+        capacite_ = capacite;
     }
+    emplacements_[nombre_++] = Emplacement{};
     return numero;
 }
 
 const TableCles::Emplacement *TableCles::Chercher(uint32_t cle) const
 {
     const uint32_t numero = (cle & MASQUE_NUMERO) - 1;
-    if ((cle & MASQUE_NUMERO) == 0 || numero >= emplacements_.size())
+    if ((cle & MASQUE_NUMERO) == 0 || numero >= nombre_)
         return nullptr;
     const Emplacement &e = emplacements_[numero];
     if (e.valeur == nullptr || e.generation != cle >> BITS_NUMERO)
@@ -80,7 +88,9 @@ bool TableCles::Vider()
 {
     if (enUsage_ != 0)
         return false;  // blocks still in use keep their table
-    std::vector<Emplacement>().swap(emplacements_);
+    std::free(emplacements_);
+    emplacements_ = nullptr;
+    nombre_ = capacite_ = 0;
     premierLibre_ = 0;
     return true;
 }

@@ -9,18 +9,21 @@
 // reuses of the same slot). A handle is never cut to 32 bits: a cut handle
 // could name another block. The lookup is an index: O(1).
 //
-// Not thread-safe: the platform that holds a table locks around it.
+// Not thread-safe: the platform that holds a table locks around it. Its
+// slots are a block from realloc: a table that cannot grow answers no key,
+// never an exception (a C client that brought the C++ runtime in with the
+// library cannot have one thrown once memory is short).
 #ifndef MIRDO_PLATFORM_TABLE_CLES_H
 #define MIRDO_PLATFORM_TABLE_CLES_H
 
 #include <cstdint>
-#include <vector>
 
 namespace mirdo {
 
 class TableCles {
 public:
     TableCles() = default;
+    ~TableCles();
     TableCles(const TableCles &) = delete;
     TableCles &operator=(const TableCles &) = delete;
 
@@ -48,7 +51,8 @@ private:
     uint32_t PrendreEmplacement();
     const Emplacement *Chercher(uint32_t cle) const;
 
-    std::vector<Emplacement> emplacements_;
+    Emplacement *emplacements_ = nullptr;
+    uint32_t nombre_ = 0, capacite_ = 0;
     uint32_t premierLibre_ = 0;  // slot number + 1 of the first free slot, 0: none
     uint32_t enUsage_ = 0;
 };

@@ -11,11 +11,19 @@ namespace mirdo::win32 {
 
 namespace {
 
-// This module's width, and that of the last image the calling thread's
-// ChargerBibliotheque saw refused for being of the other one (0: none), for
-// DerniereErreurChargement to name.
+// This module's width. A load refused for an image of the other width is
+// told to DerniereErreurChargement through the thread's last error, as an
+// application-defined code (bit 29): the other width in bits 8 to 15, the
+// system's own code in the low 8 bits (193, or wine's 2). The system keeps
+// it per thread; a variable of ours would need a thread-local slot, which a
+// library loaded and unloaded a thousand times must not take.
 constexpr unsigned LARGEUR = sizeof(void *) * 8;
-thread_local unsigned largeurRefusee = 0;
+constexpr DWORD CODE_LARGEUR = 0x20000000;
+
+DWORD CodeAutreLargeur(unsigned largeur, DWORD raison)
+{
+    return CODE_LARGEUR | (largeur << 8) | (raison & 0xFF);
+}
 
 // The width a PE file is built for, from its header's machine field: 32 for
 // i386, 64 for x86-64, 0 when the file is no such image.
@@ -63,12 +71,13 @@ void *PlateformeWin32::ChargerBibliotheque(const char *chemin)
         SetThreadErrorMode(ancien, nullptr);
     // Windows answers ERROR_BAD_EXE_FORMAT for an image of the other width;
     // wine, a file that is not found: the file's own header tells.
-    largeurRefusee = 0;
-    if (module == nullptr) {
+    DWORD code = raison;
+    if (module == nullptr && raison <= 0xFF) {
         const unsigned largeur = LargeurImage(chemin);
-        largeurRefusee = largeur != 0 && largeur != LARGEUR ? largeur : 0;
+        if (largeur != 0 && largeur != LARGEUR)
+            code = CodeAutreLargeur(largeur, raison);
     }
-    SetLastError(raison);
+    SetLastError(code);
     return reinterpret_cast<void *>(module);
 }
 
@@ -82,10 +91,11 @@ uint32_t PlateformeWin32::DerniereErreurChargement(char *tampon, uint32_t taille
         return 0;
     // A driver of the other width: the system's words ("not a valid Win32
     // application") do not say it.
-    if (largeurRefusee != 0) {
-        const int ecrit = std::snprintf(tampon, taille, "a %u-bit driver named for the %u-bit "
-                                        "library, error %lu", largeurRefusee, LARGEUR,
-                                        static_cast<unsigned long>(code));
+    if ((code & 0xFFFF0000) == CODE_LARGEUR) {
+        const int ecrit = std::snprintf(tampon, taille, "a %lu-bit driver named for the %u-bit "
+                                        "library, error %lu",
+                                        static_cast<unsigned long>((code >> 8) & 0xFF), LARGEUR,
+                                        static_cast<unsigned long>(code & 0xFF));
         return ecrit < 0 ? 0 : std::min<uint32_t>(static_cast<uint32_t>(ecrit), taille - 1);
     }
     // The whole text first: FormatMessageA writes nothing into an area too
