@@ -41,10 +41,10 @@ elseif(WIN32)
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "MIRDOW32 reader access manager")
   set(CPACK_SYSTEM_NAME windows)
   set(CPACK_MONOLITHIC_INSTALL ON)
-  # Whether that tree is there is decided when cpack runs (cmake/paquet_windows.cmake),
+  # Whether that tree is there is decided when cpack runs (cmake/paquets_windows.cmake),
   # after every preset is built, whatever order they were configured in.
   set(CPACK_MIRDO_CONSTRUCTION_WIN64 ${MIRDO_CONSTRUCTION_WIN64})
-  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/paquet_windows.cmake)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/paquets_windows.cmake)
   include(${CMAKE_CURRENT_LIST_DIR}/nsis/nsis.cmake)
 else()
   set(CPACK_GENERATOR DEB)
