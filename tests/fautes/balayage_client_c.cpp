@@ -147,12 +147,9 @@ std::string NomMode(const ::testing::TestParamInfo<Mode> &mode)
 INSTANTIATE_TEST_SUITE_P(Appels, BalayageClientC,
                          ::testing::Values(Mode{"appels", "principal"}, Mode{"appels", "fil"}), NomMode);
 
-// The init chain too. Disabled while the POSIX profile reader
-// (src/platform/posix/profil*) and the POSIX trace timer
-// (src/platform/posix/timer.cpp) let std::bad_alloc be thrown when memory
-// runs out: each such throw ends a C client. Enable once they answer
-// without throwing.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Chargement, BalayageClientC,
+// The init chain too: the profile reader, the trace timer's thread, the
+// first use of each module's thread-local data.
+INSTANTIATE_TEST_SUITE_P(Chargement, BalayageClientC,
                          ::testing::Values(Mode{"chargement", "principal"}, Mode{"chargement", "fil"}),
                          NomMode);
 

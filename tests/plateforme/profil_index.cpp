@@ -30,14 +30,17 @@ TEST(ProfilIndex, DesNomsForgesRestentAUneCaseChacun)
     ASSERT_EQ(noms.size(), 8192u);
     for (const std::string &nom : {noms[1], noms[4000], noms.back()})
         ASSERT_EQ(FnvSimple(nom) & 0x7FFF, FnvSimple(noms[0]) & 0x7FFF) << "not forged: " << nom;
-    const mirdo::posix::FichierProfil fichier(mirdo::test::FichierDeSections(noms));
+    const mirdo::posix::FichierProfil *fichier =
+        mirdo::posix::FichierProfil::Analyser(mirdo::test::FichierDeSections(noms));
+    ASSERT_NE(fichier, nullptr);
     const uint64_t enTetes = noms.size() + 1;  // with the section of empty name
-    EXPECT_LT(fichier.SondagesDesEnTetes(), 2 * enTetes);
+    EXPECT_LT(fichier->SondagesDesEnTetes(), 2 * enTetes);
     for (const std::string &nom : noms) {
         std::string_view valeur;
-        ASSERT_TRUE(fichier.Valeur(nom, "k", valeur)) << nom;
+        ASSERT_TRUE(fichier->Valeur(nom, "k", valeur)) << nom;
         ASSERT_EQ(valeur, nom);
     }
+    fichier->Rendre();
 }
 
 }  // namespace
