@@ -32,11 +32,19 @@
 
 #include "mirdo.h"
 
-void *__libc_malloc(size_t);
-void *__libc_calloc(size_t, size_t);
-void *__libc_realloc(void *, size_t);
-void *__libc_memalign(size_t, size_t);
-void __libc_free(void *);
+/* The heap the refusals stand in front of: the C library's, or under a
+ * sanitizer its runtime's, which owns the heap there (its allocator under
+ * the names its interceptors export). */
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TAS(nom) __interceptor_##nom
+#else
+#define TAS(nom) __libc_##nom
+#endif
+void *TAS(malloc)(size_t);
+void *TAS(calloc)(size_t, size_t);
+void *TAS(realloc)(void *, size_t);
+void *TAS(memalign)(size_t, size_t);
+void TAS(free)(void *);
 
 /* 0: nothing fails. */
 static atomic_ulong premiere;
@@ -59,31 +67,31 @@ static int Refuser(void)
 
 void *malloc(size_t taille)
 {
-    return Refuser() ? NULL : __libc_malloc(taille);
+    return Refuser() ? NULL : TAS(malloc)(taille);
 }
 
 void *calloc(size_t nombre, size_t taille)
 {
-    return Refuser() ? NULL : __libc_calloc(nombre, taille);
+    return Refuser() ? NULL : TAS(calloc)(nombre, taille);
 }
 
 void *realloc(void *bloc, size_t taille)
 {
     if (bloc != NULL && taille == 0) {
-        __libc_free(bloc);
+        TAS(free)(bloc);
         return NULL;
     }
-    return Refuser() ? NULL : __libc_realloc(bloc, taille);
+    return Refuser() ? NULL : TAS(realloc)(bloc, taille);
 }
 
 void free(void *bloc)
 {
-    __libc_free(bloc);
+    TAS(free)(bloc);
 }
 
 void *memalign(size_t alignement, size_t taille)
 {
-    return Refuser() ? NULL : __libc_memalign(alignement, taille);
+    return Refuser() ? NULL : TAS(memalign)(alignement, taille);
 }
 
 void *aligned_alloc(size_t alignement, size_t taille)
