@@ -155,7 +155,7 @@ const FichierProfil *LecteurProfil::Retenu(const char *chemin, const Version *ve
 LecteurProfil::Issue LecteurProfil::Fichier(const char *chemin, const FichierProfil *&fichier)
 {
     {
-        std::lock_guard<std::mutex> garde(verrou_);
+        std::lock_guard<Verrou> garde(verrou_);
         if (fige_ && (fichier = Retenu(chemin, nullptr)) != nullptr)
             return Issue::Lu;
     }
@@ -166,7 +166,7 @@ LecteurProfil::Issue LecteurProfil::Fichier(const char *chemin, const FichierPro
         return Issue::Illisible;
     {
         const Version version = VersionDe(etat);
-        std::lock_guard<std::mutex> garde(verrou_);
+        std::lock_guard<Verrou> garde(verrou_);
         if ((fichier = Retenu(chemin, &version)) != nullptr)
             return Issue::Lu;
     }
@@ -183,7 +183,7 @@ LecteurProfil::Issue LecteurProfil::Fichier(const char *chemin, const FichierPro
 
 void LecteurProfil::Figer(bool fige)
 {
-    std::lock_guard<std::mutex> garde(verrou_);
+    std::lock_guard<Verrou> garde(verrou_);
     fige_ = fige;
 }
 
@@ -225,7 +225,7 @@ bool LecteurProfil::Retenir(const char *chemin, const Version &version,
     fichier->Prendre();
     const FichierProfil *ancien = nullptr;
     {
-        std::lock_guard<std::mutex> garde(verrou_);
+        std::lock_guard<Verrou> garde(verrou_);
         Entree *e = Trouver(chemin);
         if (e == nullptr) {
             if (nombre_ == FICHIERS_RETENUS)
@@ -298,7 +298,7 @@ void LecteurProfil::Oublier()
 
 void LecteurProfil::Vider()
 {
-    std::lock_guard<std::mutex> garde(verrou_);
+    std::lock_guard<Verrou> garde(verrou_);
     Oublier();
 }
 

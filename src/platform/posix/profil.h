@@ -18,6 +18,8 @@
 #include <mutex>
 #include <string_view>
 
+#include "platform/verrou.h"
+
 struct stat;
 
 namespace mirdo::ini {
@@ -183,7 +185,7 @@ private:
     // it starts afresh.
     static constexpr size_t FICHIERS_RETENUS = 16;
 
-    std::mutex verrou_;
+    Verrou verrou_;
     bool fige_ = false;
     Entree entrees_[FICHIERS_RETENUS] = {};
     size_t nombre_ = 0;
