@@ -61,16 +61,25 @@ public:
     uint64_t SondagesDesEnTetes() const;
 
 private:
-    // A key of a section. A key whose line has no '=' has no value, yet
-    // hides a later one.
+    // A section: its name and its keys, which lie in one run of the table
+    // of keys (a section's keys all come while it is the current one; a
+    // repeated name's keys are never kept).
+    struct Section {
+        std::string_view nom;
+        uint32_t premiere;
+        uint32_t nombre;
+    };
+    // A key whose line has no '=' has no value, yet hides a later one.
     struct Cle {
-        uint64_t hachage;  // of its name, seeded with its section's rank
         std::string_view nom;
         std::string_view valeur;
-        uint32_t section;
         bool presente;
     };
     static constexpr uint32_t AUCUNE = UINT32_MAX;
+    // A section of at most this many keys is searched along its run: its
+    // keys are side by side, where an index slot would be a miss of the
+    // processor's caches. Past it, its keys go in the index of keys too.
+    static constexpr uint32_t CLES_PARCOURUES = 8;
 
     FichierProfil() = default;
     ~FichierProfil();
@@ -84,13 +93,19 @@ private:
     uint32_t Ajouter(std::string_view nom);
     // The rank of the section of that name, AUCUNE when there is none.
     uint32_t Rang(std::string_view nom) const;
-    // The key slot of that key of section `section`, its own or the free
-    // one where it goes.
+    // The key of that name in section `section`, null when it has none.
+    const Cle *Chercher(uint32_t section, std::string_view nom) const;
+    // The key slot of that key of section `section` in the index of keys,
+    // its own or the free one where it goes.
     size_t EmplacementCle(uint32_t section, std::string_view nom, uint64_t h) const;
     // The key, unless the section has it already (the first one wins);
     // false when memory runs out.
     bool AjouterCle(uint32_t section, const ini::LigneIni &ligne);
     bool AgrandirCles();
+    // Room in the index of keys for `nouvelles` more; false when memory
+    // runs out.
+    bool AgrandirIndexCles(uint32_t nouvelles);
+    void Indexer(uint32_t section, uint32_t cle);
 
     // The file's bytes, or the text decoded from them; the names and values
     // are views into texte_.
@@ -102,17 +117,19 @@ private:
     // for a free slot. One slot per lookup, where a table of nodes would
     // cost two or three misses of the processor's caches in a file of 130k
     // sections. Both in one block, sized by the file's count of '['.
-    std::string_view *sections_ = nullptr;
-    uint32_t nombreSections_ = 0;
+    Section *sections_ = nullptr;
+    uint32_t nombreSections_ = 0, sectionsPossibles_ = 0;
     uint64_t *index_ = nullptr;
     size_t masque_ = 0;
-    // The keys of every section in one table, their index built the same
-    // way (the key's hash seeded with its section's rank), both grown by
-    // doubling.
+    // The keys of every section in one table, grown by doubling; the keys of
+    // the sections of more than CLES_PARCOURUES keys also in an index built
+    // as the sections' one (the key's hash seeded with its section's rank),
+    // rebuilt twice as large when half full.
     Cle *cles_ = nullptr;
     uint32_t nombreCles_ = 0, capaciteCles_ = 0;
     uint64_t *indexCles_ = nullptr;
     size_t masqueCles_ = 0;
+    uint32_t clesIndexees_ = 0;
     // The rank of the section found last: the loader reads the keys of one
     // section in turn, and the sections mostly in the file's order. That one
     // and the next are looked at before the index.

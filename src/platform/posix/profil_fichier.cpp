@@ -99,13 +99,14 @@ bool FichierProfil::Construire(char *octets, size_t longueur)
     if (crochets >= AUCUNE)
         return false;
     const size_t cases = NombreCases(crochets);
-    const size_t octetsSections = crochets * sizeof(std::string_view);
+    const size_t octetsSections = crochets * sizeof(Section);
     void *bloc = Table(octetsSections + cases * sizeof(uint64_t), 1);
     if (bloc == nullptr)
         return false;
-    sections_ = static_cast<std::string_view *>(bloc);
+    sections_ = static_cast<Section *>(bloc);
     index_ = reinterpret_cast<uint64_t *>(static_cast<char *>(bloc) + octetsSections);
     masque_ = cases - 1;
+    sectionsPossibles_ = static_cast<uint32_t>(crochets);
     // The lines before any section header belong to a section of empty name.
     uint32_t courante = Ajouter(std::string_view());
     ini::LexiqueIni lexique(texte_);
@@ -123,7 +124,7 @@ size_t FichierProfil::Emplacement(std::string_view nom, uint64_t &marque,
     return Sonder(index_, masque_, h,
                   [&](uint64_t emplacement) {
                       return (emplacement & HAUT) == marque &&
-                             ini::MemeNom(sections_[(emplacement & 0xFFFFFFFFu) - 1], nom);
+                             ini::MemeNom(sections_[(emplacement & 0xFFFFFFFFu) - 1].nom, nom);
                   },
                   sondages);
 }
@@ -134,7 +135,7 @@ uint32_t FichierProfil::Ajouter(std::string_view nom)
     const size_t i = Emplacement(nom, marque, &sondages_);
     if (index_[i] != 0)
         return AUCUNE;
-    sections_[nombreSections_++] = nom;
+    sections_[nombreSections_++] = Section{nom, nombreCles_, 0};
     index_[i] = marque | nombreSections_;
     return nombreSections_ - 1;
 }
@@ -143,7 +144,7 @@ uint32_t FichierProfil::Rang(std::string_view nom) const
 {
     const uint32_t derniere = derniere_.load(std::memory_order_relaxed);
     for (uint32_t rang = derniere; rang < nombreSections_ && rang <= derniere + 1; ++rang)
-        if (ini::MemeNom(sections_[rang], nom)) {
+        if (ini::MemeNom(sections_[rang].nom, nom)) {
             derniere_.store(rang, std::memory_order_relaxed);
             return rang;
         }
@@ -158,56 +159,103 @@ uint32_t FichierProfil::Rang(std::string_view nom) const
 
 size_t FichierProfil::EmplacementCle(uint32_t section, std::string_view nom, uint64_t h) const
 {
+    const Section &s = sections_[section];
     return Sonder(indexCles_, masqueCles_, h, [&](uint64_t emplacement) {
-        if ((emplacement & HAUT) != (h & HAUT))
-            return false;
-        const Cle &c = cles_[(emplacement & 0xFFFFFFFFu) - 1];
-        return c.section == section && ini::MemeNom(c.nom, nom);
+        const uint32_t cle = static_cast<uint32_t>(emplacement & 0xFFFFFFFFu) - 1;
+        return (emplacement & HAUT) == (h & HAUT) && cle - s.premiere < s.nombre &&
+               ini::MemeNom(cles_[cle].nom, nom);
     });
 }
 
-// Room for one key more: the table and its index doubled when the index
-// would be more than half full, the keys put back in the new index.
+const FichierProfil::Cle *FichierProfil::Chercher(uint32_t section, std::string_view nom) const
+{
+    const Section &s = sections_[section];
+    if (s.nombre <= CLES_PARCOURUES) {
+        for (uint32_t i = s.premiere; i < s.premiere + s.nombre; ++i)
+            if (ini::MemeNom(cles_[i].nom, nom))
+                return &cles_[i];
+        return nullptr;
+    }
+    const uint64_t emplacement = indexCles_[EmplacementCle(section, nom, ini::HacherNom(nom, section))];
+    return emplacement != 0 ? &cles_[(emplacement & 0xFFFFFFFFu) - 1] : nullptr;
+}
+
+// Room for one key more, the table doubled when full. A section mostly has
+// a key or more: room for as many keys as the file may have sections to
+// begin with.
 bool FichierProfil::AgrandirCles()
 {
     if (nombreCles_ < capaciteCles_)
         return true;
     if (capaciteCles_ >= AUCUNE / 2)
         return false;
-    const uint32_t capacite = capaciteCles_ == 0 ? CLES_INITIALES : 2 * capaciteCles_;
-    const size_t cases = NombreCases(capacite);
-    uint64_t *index = static_cast<uint64_t *>(Table(cases, sizeof(uint64_t)));
-    if (index == nullptr)
+    const uint32_t capacite = capaciteCles_ != 0 ? 2 * capaciteCles_
+                              : sectionsPossibles_ > CLES_INITIALES ? sectionsPossibles_
+                                                                    : CLES_INITIALES;
+    if (capacite > SIZE_MAX / sizeof(Cle))
         return false;
     void *cles = std::realloc(cles_, capacite * sizeof(Cle));
-    if (cles == nullptr) {
-        std::free(index);
+    if (cles == nullptr)
         return false;
-    }
     cles_ = static_cast<Cle *>(cles);
     capaciteCles_ = capacite;
-    std::free(indexCles_);
-    indexCles_ = index;
-    masqueCles_ = cases - 1;
-    for (uint32_t i = 0; i < nombreCles_; ++i) {
-        size_t j = static_cast<size_t>(cles_[i].hachage) & masqueCles_;
-        while (indexCles_[j] != 0)
-            j = (j + 1) & masqueCles_;
-        indexCles_[j] = (cles_[i].hachage & HAUT) | (i + 1);
-    }
     return true;
 }
 
+void FichierProfil::Indexer(uint32_t section, uint32_t cle)
+{
+    const uint64_t h = ini::HacherNom(cles_[cle].nom, section);
+    size_t j = static_cast<size_t>(h) & masqueCles_;
+    while (indexCles_[j] != 0)
+        j = (j + 1) & masqueCles_;
+    indexCles_[j] = (h & HAUT) | (cle + 1);
+    ++clesIndexees_;
+}
+
+// The index of keys rebuilt larger when `nouvelles` more would fill it past
+// half, the keys of the large sections put back in it.
+bool FichierProfil::AgrandirIndexCles(uint32_t nouvelles)
+{
+    const size_t voulues = size_t{clesIndexees_} + nouvelles;
+    if (indexCles_ != nullptr && 2 * voulues <= masqueCles_ + 1)
+        return true;
+    const size_t cases = NombreCases(2 * voulues);
+    uint64_t *index = static_cast<uint64_t *>(Table(cases, sizeof(uint64_t)));
+    if (index == nullptr)
+        return false;
+    std::free(indexCles_);
+    indexCles_ = index;
+    masqueCles_ = cases - 1;
+    clesIndexees_ = 0;
+    for (uint32_t s = 0; s < nombreSections_; ++s)
+        if (sections_[s].nombre > CLES_PARCOURUES)
+            for (uint32_t i = sections_[s].premiere; i < sections_[s].premiere + sections_[s].nombre; ++i)
+                Indexer(s, i);
+    return true;
+}
+
+// `section` is the last section: its keys are the last ones of the table.
 bool FichierProfil::AjouterCle(uint32_t section, const ini::LigneIni &ligne)
 {
-    if (!AgrandirCles())
-        return false;
-    const uint64_t h = ini::HacherNom(ligne.nom, section);
-    const size_t i = EmplacementCle(section, ligne.nom, h);
-    if (indexCles_[i] != 0)
+    Section &s = sections_[section];
+    if (Chercher(section, ligne.nom) != nullptr)
         return true;
-    cles_[nombreCles_++] = Cle{h, ligne.nom, ligne.valeur, section, ligne.egal};
-    indexCles_[i] = (h & HAUT) | nombreCles_;
+    // The section's keys go in the index once they are more than a walk
+    // along them should look at: all of them at that point (the new one too,
+    // counted first).
+    const bool indexee = s.nombre + 1 > CLES_PARCOURUES;
+    const uint32_t nouvelles = s.nombre + 1 == CLES_PARCOURUES + 1 ? s.nombre + 1 : 1;
+    if (!AgrandirCles() || (indexee && !AgrandirIndexCles(nouvelles)))
+        return false;
+    cles_[nombreCles_] = Cle{ligne.nom, ligne.valeur, ligne.egal};
+    ++s.nombre;
+    if (s.nombre == CLES_PARCOURUES + 1) {
+        for (uint32_t i = s.premiere; i < s.premiere + s.nombre; ++i)
+            Indexer(section, i);
+    } else if (indexee) {
+        Indexer(section, nombreCles_);
+    }
+    ++nombreCles_;
     return true;
 }
 
@@ -232,16 +280,12 @@ bool FichierProfil::Valeur(std::string_view section, std::string_view cle,
                            std::string_view &valeur) const
 {
     const uint32_t rang = Rang(ini::Rogner(section));
-    if (rang == AUCUNE || nombreCles_ == 0)
+    if (rang == AUCUNE)
         return false;
-    const std::string_view nom = ini::Rogner(cle);
-    const uint64_t emplacement = indexCles_[EmplacementCle(rang, nom, ini::HacherNom(nom, rang))];
-    if (emplacement == 0)
+    const Cle *c = Chercher(rang, ini::Rogner(cle));
+    if (c == nullptr || !c->presente)
         return false;
-    const Cle &c = cles_[(emplacement & 0xFFFFFFFFu) - 1];
-    if (!c.presente)
-        return false;
-    valeur = c.valeur;
+    valeur = c->valeur;
     return true;
 }
 
