@@ -192,7 +192,7 @@ bool FichierProfil::AgrandirCles()
     const uint32_t capacite = capaciteCles_ != 0 ? 2 * capaciteCles_
                               : sectionsPossibles_ > CLES_INITIALES ? sectionsPossibles_
                                                                     : CLES_INITIALES;
-    if (capacite > SIZE_MAX / sizeof(Cle))
+    if (size_t{capacite} > SIZE_MAX / sizeof(Cle))
         return false;
     void *cles = std::realloc(cles_, capacite * sizeof(Cle));
     if (cles == nullptr)
