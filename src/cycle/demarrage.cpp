@@ -16,7 +16,7 @@ namespace mirdo {
 namespace {
 
 // Unlocked whenever no chain runs, so a fresh load (ReinitialiserEtat) finds
-// it as at load; the flag that says a chain runs lives in the state record.
+// it as at load; the flag that says a chain runs is the frame's (frame/marque.h).
 std::recursive_mutex verrouInit;
 
 bool EnAttente()
@@ -26,9 +26,9 @@ bool EnAttente()
 
 uint16_t LancerChaine()
 {
-    etat.chaineEnCours.store(true);
+    chaineEnCours.store(true);
     uint16_t statut = InitGestionnaire();
-    etat.chaineEnCours.store(false);
+    chaineEnCours.store(false);
     return statut;
 }
 
@@ -37,7 +37,7 @@ uint16_t LancerChaine()
 uint16_t InitialiserSiEnAttente()
 {
     // Fast path of every call once the library is ready: no lock.
-    if (!EnAttente() && !etat.chaineEnCours.load())
+    if (!EnAttente() && !chaineEnCours.load())
         return etat.statutInit.load();
     std::lock_guard<std::recursive_mutex> verrou(verrouInit);
     if (EnAttente())

@@ -2,7 +2,7 @@
 //
 // Who writes each group, and under which lock, is said at the group. "The
 // chain" is the init chain, run under the init lock (src/cycle/demarrage.cpp);
-// "guarded" means with the busy mark held (src/frame/marque.cpp). The load
+// "guarded" means with the busy mark held (frame/marque.h). The load
 // and unload run while no call can be running.
 #ifndef MIRDO_FRAME_ETAT_H
 #define MIRDO_FRAME_ETAT_H
@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "frame/marque.h"
 #include "mirdo_pilote.h"
 #include "platform/platform.h"
 
@@ -50,26 +51,13 @@ struct EntreeProtocole {
 };
 
 struct EtatGestionnaire {
-    // Initialisation state and entry guard: atomics, read without a lock.
-    // initEnAttente and statutInit are written by the chain (and statutInit
-    // at load); occupe and filOccupant by the busy mark; arretEnCours by the
-    // shutdown; chaineEnCours by the lazy start, under the init lock.
+    // Initialisation state: atomics, read without a lock. initEnAttente and
+    // statutInit are written by the chain (and statutInit at load).
     std::atomic<uint16_t> initEnAttente{1};
     std::atomic<uint16_t> statutInit{0};
-    // The busy mark's word (src/frame/marque.cpp): bit 0 the mark held, bit 1
-    // waiters queued, bit 2 a handover asked for, bit 3 a woken waiter on its
-    // way. 0 or 1 while no one waits. 32 bits, the width of the platform's
-    // wake-up word.
-    std::atomic<uint32_t> occupe{0};
-    // The thread that took the busy mark last, 0 while it is free: lets the
-    // trace timer skip a tick that arrives on the thread holding the mark.
-    std::atomic<uint32_t> filOccupant{0};
-    // Set when the shutdown chain starts: the trace timer's wait for the mark
-    // gives up, so that stopping the timer cannot hang the unload.
-    std::atomic<bool> arretEnCours{false};
-    // True while a chain runs: calls on other threads then wait on the init
-    // lock instead of taking the lock-free path.
-    std::atomic<bool> chaineEnCours{false};
+    // The busy mark of the entry guard (frame/marque.h): its word, its queue
+    // of waiters and its holder, written only through its own operations.
+    MarqueOccupe occupe;
     // Set by the first unload: the shutdown chain runs once, whether the
     // handler run at process exit or the module's own unload gets there first.
     std::atomic<bool> dechargementFait{false};

@@ -46,7 +46,7 @@ TEST(Cadre, SansConfigurationChaqueAppelGardeAnnonce8001SansRelancer)
     uint8_t table[8];
     EXPECT_EQ(LireVersion(version, &nombre, table), CR_CONFIG_ABSENTE);
     EXPECT_EQ(std::memcmp(version, "0305", 4), 0);
-    EXPECT_EQ(etat.occupe.load(), 0);
+    EXPECT_FALSE(etat.occupe.Tenue());
 }
 
 TEST(Cadre, LireVersionEnPremierLanceLInitialisation)
@@ -166,9 +166,9 @@ TEST(Cadre, MarqueLibreePrisedEmbleeEtLibreeApresErreur)
     inst.EcrireConfig(ConfigSimple({"LECT1"}));
     ASSERT_TRUE(inst.Charger());
     EXPECT_EQ(FermerSession(1, nullptr), CR_PARAMETRE_INVALIDE);
-    EXPECT_EQ(etat.occupe.load(), 0);
+    EXPECT_FALSE(etat.occupe.Tenue());
     AttendreLibre();
-    EXPECT_EQ(etat.occupe.load(), 1);
+    EXPECT_TRUE(etat.occupe.Tenue());
     EXPECT_TRUE(MarqueTenueParCeFil());
     SortirAPI();
     EXPECT_FALSE(MarqueTenueParCeFil());

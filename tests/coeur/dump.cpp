@@ -93,7 +93,7 @@ TEST_F(Dump, ZoneDeTravailAvantLaGarde)
     inst.plateforme().EchouerAllocation(1);
     uint16_t rang = 1, taille = 0;
     EXPECT_EQ(usDump(0, 0, &rang, &taille, nullptr), CR_RESSOURCES);
-    EXPECT_EQ(etat.occupe.load(), 0);
+    EXPECT_FALSE(etat.occupe.Tenue());
 }
 
 }  // namespace
