@@ -1,4 +1,9 @@
-// EtatGestionnaire: the one process-wide state record of the library.
+// EtatGestionnaire: the one process-wide state record of the library, with
+// the fields its description gives it and nothing else. What other layers
+// keep beside it is theirs: the store's shape counters, indexes and rank
+// positions (store/annexes.h), the lifecycle's flags (cycle/chargement.h),
+// the identity of the trace file written last (src/diag/trace.cpp); the
+// composition root resets each (ReinitialiserGestionnaire).
 //
 // Who writes each group, and under which lock, is said at the group. "The
 // chain" is the init chain, run under the init lock (src/cycle/demarrage.cpp);
@@ -12,32 +17,15 @@
 
 #include "frame/marque.h"
 #include "mirdo_pilote.h"
-#include "platform/platform.h"
 
 namespace mirdo {
 
 struct Noeud;
-struct IndexNoms;
-struct IndexSessions;
 
 constexpr uint32_t TAILLE_CHEMIN = 260;
 constexpr uint16_t NB_ENTREES_PROTOCOLES = 255;
 constexpr uint16_t TAILLE_ENTREE_VERSION = 8;
 constexpr uint16_t TAILLE_TEXTE_RECHERCHE = 256;
-
-// Where the walk by rank stood when it found a rank (src/store/recherche.cpp),
-// valid while its tree's shape count is `version`. arbre 0: none.
-struct PositionRang {
-    uint16_t arbre;
-    uint32_t version;
-    uint16_t rang;
-    uint16_t profondeur;
-    uint16_t niveau1;  // level-1 visits of the walk up to that rank
-    int nbParents;
-    Noeud *parents[8];
-    Noeud *courant;
-    Noeud *curseurs[5];  // the tree's cursors then, last-node cursor first
-};
 
 // One protocol number's driver: its library and its nine entry points.
 struct EntreeProtocole {
@@ -58,12 +46,6 @@ struct EtatGestionnaire {
     // The busy mark of the entry guard (frame/marque.h): its word, its queue
     // of waiters and its holder, written only through its own operations.
     MarqueOccupe occupe;
-    // Set by the first unload: the shutdown chain runs once, whether the
-    // handler run at process exit or the module's own unload gets there first.
-    std::atomic<bool> dechargementFait{false};
-    // Whether that exit handler is registered (by the chain, once the
-    // drivers are loaded; under the init lock).
-    bool sortieInscrite = false;
 
     // InitMirdo's channel filter: written by InitMirdo under the init lock
     // and the busy mark, read by the chain and by guarded calls (session and
@@ -103,21 +85,6 @@ struct EtatGestionnaire {
     uint16_t nbVisites = 0;
     uint16_t nbVisitesNiveau1 = 0;
 
-    // Changes of each tree's shape: a node created or freed (the store's
-    // CreerNoeud and LibererNoeud). Lookaside data kept beside a tree (the
-    // name index, the dump's last position) is valid only at the count it
-    // was taken at.
-    uint32_t changementsCanaux = 0;
-    uint32_t changementsSessions = 0;
-    // The name index of the channel tree (src/store/index.cpp).
-    IndexNoms *indexNoms = nullptr;
-    // Sessions by number and applications by name (src/store/index_sessions.cpp),
-    // rebuilt where sessions are created and removed.
-    IndexSessions *indexSessions = nullptr;
-    // The last two positions of the walk by rank (the dump asks for a rank
-    // and the next one at each call).
-    PositionRang positionsRang[2] = {};
-
     // Number counters.
     uint16_t compteurSessions = 1;
     uint16_t compteurExclusivites = 0;
@@ -130,20 +97,16 @@ struct EtatGestionnaire {
     uint16_t nbVersions = 0;
 
     // Trace timer: started and stopped by the chain and the shutdown; the
-    // countdown is guarded. The identity of the trace file written last is
-    // kept by the trace writer under its own lock (src/diag/trace.cpp).
+    // countdown is guarded.
     uint32_t idTimer = 0;
     uint16_t freqEnreg = 0;
     uint16_t decompteEnreg = 0;
-    // The trace file this load wrote last, the only one the shutdown deletes
-    // (all zero: none).
-    IdentiteFichier identiteTrace{};
 };
 
 extern EtatGestionnaire etat;
 
-// Puts every field back to its value at load (tests that simulate a fresh
-// load of the library in one process).
+// Puts every field back to its value at load: the frame's part of the
+// composition root's reset (ReinitialiserGestionnaire, cycle/chargement.h).
 void ReinitialiserEtat();
 
 }  // namespace mirdo

@@ -9,6 +9,7 @@
 #include "frame/etat.h"
 #include "mirdo_statuts.h"
 #include "store/accesseurs.h"
+#include "store/annexes.h"
 #include "store/enregistrements.h"
 #include "store/noeud.h"
 
@@ -195,7 +196,7 @@ Noeud **CurseursArbre(uint16_t arbre, size_t i)
 
 uint32_t VersionArbre(uint16_t arbre)
 {
-    return arbre == ARBRE_SESSIONS ? etat.changementsSessions : etat.changementsCanaux;
+    return arbre == ARBRE_SESSIONS ? annexes.changementsSessions : annexes.changementsCanaux;
 }
 
 // The remembered position of the highest rank found not above `rang`; null
@@ -203,7 +204,7 @@ uint32_t VersionArbre(uint16_t arbre)
 PositionRang *Base(uint16_t arbre, uint16_t rang)
 {
     PositionRang *base = nullptr;
-    for (PositionRang &p : etat.positionsRang)
+    for (PositionRang &p : annexes.positionsRang)
         if (p.arbre == arbre && p.version == VersionArbre(arbre) && p.rang != 0 && p.rang <= rang &&
             (base == nullptr || p.rang > base->rang))
             base = &p;
@@ -214,7 +215,7 @@ PositionRang &Place(PositionRang *base)
 {
     if (base != nullptr)
         return *base;
-    PositionRang *a = &etat.positionsRang[0], *b = &etat.positionsRang[1];
+    PositionRang *a = &annexes.positionsRang[0], *b = &annexes.positionsRang[1];
     if (a->arbre == 0 || b->arbre == 0)
         return a->arbre == 0 ? *a : *b;
     return a->rang <= b->rang ? *a : *b;
