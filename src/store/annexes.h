@@ -20,6 +20,7 @@ struct IndexSessions;
 struct PositionRang {
     uint16_t arbre;
     uint32_t version;
+    uint32_t usage;  // when it was last used or taken: the oldest is replaced
     uint16_t rang;
     uint16_t profondeur;
     uint16_t niveau1;  // level-1 visits of the walk up to that rank
@@ -28,6 +29,11 @@ struct PositionRang {
     Noeud *courant;
     Noeud *curseurs[5];  // the tree's cursors then, last-node cursor first
 };
+
+// A dump asks for a rank and the next one at each call: two positions per
+// walk, so that four walks in progress at once (on one tree or both) each
+// resume from their own.
+constexpr int NB_POSITIONS_RANG = 8;
 
 struct AnnexesMagasin {
     // Changes of each tree's shape: a node created or freed (CreerNoeud and
@@ -39,9 +45,12 @@ struct AnnexesMagasin {
     // Sessions by number and applications by name (src/store/index_sessions.cpp),
     // rebuilt where sessions are created and removed.
     IndexSessions *indexSessions = nullptr;
-    // The last two positions of the walk by rank (the dump asks for a rank
-    // and the next one at each call).
-    PositionRang positionsRang[2] = {};
+    // The walk by rank's last positions, and the clock of their use.
+    PositionRang positionsRang[NB_POSITIONS_RANG] = {};
+    uint32_t horlogeRang = 0;
+    // Nodes visited by the walks, all together: what the tests count of a
+    // walk's cost.
+    uint32_t visites = 0;
 };
 
 extern AnnexesMagasin annexes;
