@@ -15,7 +15,7 @@ namespace mirdo {
 
 namespace {
 
-// Unlocked whenever no chain runs, so a fresh load (ReinitialiserEtat) finds
+// Unlocked whenever no chain runs, so a fresh load (ReinitialiserGestionnaire) finds
 // it as at load; the flag that says a chain runs is the frame's (frame/marque.h).
 std::recursive_mutex verrouInit;
 
