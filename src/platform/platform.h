@@ -2,9 +2,11 @@
 //
 // One abstract interface; src/platform/win32/ implements it with the Win32
 // services, src/platform/posix/ with our own POSIX layer. Exactly one of them
-// is compiled into a build, and the core never asks which. Tests wrap the
-// interface (tests/support/plateforme_essai.h) to fail a chosen request or
-// to redirect a directory without touching the core.
+// is compiled into a build, and the core never asks which. Each folder
+// declares its class once, in a private header, and defines its methods in
+// the files of their concerns. Tests derive from RelaisPlateforme
+// (tests/support/plateforme_essai.h) to fail a chosen request or to
+// redirect a directory without touching the core.
 //
 // Unless a function says otherwise it may be called from any thread.
 #ifndef MIRDO_PLATFORM_H
@@ -192,6 +194,98 @@ public:
     // libraries the module loaded before the module itself, and the unload
     // runs from the module's own detach.
     virtual bool InscrireSortie(RappelSortie rappel) = 0;
+};
+
+// A platform that forwards every call to another, once: a test's platform
+// derives from it and overrides only the calls it changes.
+class RelaisPlateforme : public Plateforme {
+public:
+    explicit RelaisPlateforme(Plateforme &cible) : cible_(cible) {}
+
+    // The platform every call goes to.
+    Plateforme &Cible() const { return cible_; }
+
+    uint32_t RepertoireWindows(char *tampon, uint32_t taille) override
+    {
+        return cible_.RepertoireWindows(tampon, taille);
+    }
+    char Separateur() override { return cible_.Separateur(); }
+    uint32_t LireProfilTexte(const char *section, const char *cle, const char *defaut,
+                             char *tampon, uint32_t taille, const char *fichier) override
+    {
+        return cible_.LireProfilTexte(section, cle, defaut, tampon, taille, fichier);
+    }
+    uint32_t LireProfilEntier(const char *section, const char *cle, int32_t defaut,
+                              const char *fichier) override
+    {
+        return cible_.LireProfilEntier(section, cle, defaut, fichier);
+    }
+    void OuvrirLectureProfils() override { cible_.OuvrirLectureProfils(); }
+    void FermerLectureProfils() override { cible_.FermerLectureProfils(); }
+    uint32_t LecturesProfilEchouees() override { return cible_.LecturesProfilEchouees(); }
+    void *Allouer(size_t taille) override { return cible_.Allouer(taille); }
+    void Liberer(void *bloc) override { cible_.Liberer(bloc); }
+    PoigneeBloc BlocAllouer(uint32_t drapeaux, uint32_t taille) override
+    {
+        return cible_.BlocAllouer(drapeaux, taille);
+    }
+    void *BlocVerrouiller(PoigneeBloc bloc) override { return cible_.BlocVerrouiller(bloc); }
+    void BlocDeverrouiller(PoigneeBloc bloc) override { cible_.BlocDeverrouiller(bloc); }
+    void BlocLiberer(PoigneeBloc bloc) override { cible_.BlocLiberer(bloc); }
+    void *ChargerBibliotheque(const char *chemin) override
+    {
+        return cible_.ChargerBibliotheque(chemin);
+    }
+    void *AdresseSymbole(void *bibliotheque, const char *nom) override
+    {
+        return cible_.AdresseSymbole(bibliotheque, nom);
+    }
+    void LibererBibliotheque(void *bibliotheque) override
+    {
+        cible_.LibererBibliotheque(bibliotheque);
+    }
+    uint32_t DerniereErreurChargement(char *tampon, uint32_t taille) override
+    {
+        return cible_.DerniereErreurChargement(tampon, taille);
+    }
+    void Dormir(uint32_t ms) override { cible_.Dormir(ms); }
+    void AttendreChangement(const std::atomic<uint32_t> &mot, uint32_t attendu,
+                            uint32_t delaiMs) override
+    {
+        cible_.AttendreChangement(mot, attendu, delaiMs);
+    }
+    void ReveillerAttente(const std::atomic<uint32_t> &mot) override
+    {
+        cible_.ReveillerAttente(mot);
+    }
+    bool EstNonInscriptible(const void *adresse, size_t taille) override
+    {
+        return cible_.EstNonInscriptible(adresse, taille);
+    }
+    bool ZonesNonInscriptibles(const ZoneMemoire *zones, size_t nombre) override
+    {
+        return cible_.ZonesNonInscriptibles(zones, nombre);
+    }
+    uint32_t DemarrerTimer(RappelTimer rappel) override { return cible_.DemarrerTimer(rappel); }
+    bool ArreterTimer(uint32_t id) override { return cible_.ArreterTimer(id); }
+    uint32_t IdentifiantFil() override { return cible_.IdentifiantFil(); }
+    bool EstFichierOrdinaire(const char *chemin) override
+    {
+        return cible_.EstFichierOrdinaire(chemin);
+    }
+    bool RemplacerFichier(const char *chemin, const void *octets, size_t taille,
+                          IdentiteFichier &identite) override
+    {
+        return cible_.RemplacerFichier(chemin, octets, taille, identite);
+    }
+    bool SupprimerFichierEcrit(const char *chemin, const IdentiteFichier &identite) override
+    {
+        return cible_.SupprimerFichierEcrit(chemin, identite);
+    }
+    bool InscrireSortie(RappelSortie rappel) override { return cible_.InscrireSortie(rappel); }
+
+private:
+    Plateforme &cible_;
 };
 
 // The platform in use. Set to the build's own implementation at load.

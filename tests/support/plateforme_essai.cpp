@@ -79,7 +79,7 @@ uint32_t PlateformeEssai::RepertoireWindows(char *tampon, uint32_t taille)
     if (sansRepertoire)
         return 0;
     if (repertoire.empty())
-        return base_.RepertoireWindows(tampon, taille);
+        return Cible().RepertoireWindows(tampon, taille);
     if (repertoire.size() >= taille)
         return 0;
     std::memcpy(tampon, repertoire.c_str(), repertoire.size() + 1);
@@ -91,7 +91,7 @@ void *PlateformeEssai::Allouer(size_t taille)
     ++allocations_;
     if (fauteAllocation_.Echoue())
         return nullptr;
-    void *bloc = base_.Allouer(taille);
+    void *bloc = Cible().Allouer(taille);
     if (bloc != nullptr)
         ++allocationsVivantes_;
     return bloc;
@@ -101,14 +101,14 @@ void PlateformeEssai::Liberer(void *bloc)
 {
     if (bloc != nullptr)
         --allocationsVivantes_;
-    base_.Liberer(bloc);
+    Cible().Liberer(bloc);
 }
 
 PoigneeBloc PlateformeEssai::BlocAllouer(uint32_t drapeaux, uint32_t taille)
 {
     if (fauteBloc_.Echoue())
         return 0;
-    PoigneeBloc bloc = base_.BlocAllouer(drapeaux, taille);
+    PoigneeBloc bloc = Cible().BlocAllouer(drapeaux, taille);
     if (bloc != 0)
         ++blocsVivants_;
     return bloc;
@@ -118,7 +118,7 @@ void PlateformeEssai::BlocLiberer(PoigneeBloc bloc)
 {
     if (bloc != 0)
         --blocsVivants_;
-    base_.BlocLiberer(bloc);
+    Cible().BlocLiberer(bloc);
 }
 
 void *PlateformeEssai::ChargerBibliotheque(const char *chemin)
@@ -127,7 +127,7 @@ void *PlateformeEssai::ChargerBibliotheque(const char *chemin)
         return nullptr;
     if (autourDuChargeur)
         autourDuChargeur(true);
-    void *bibliotheque = base_.ChargerBibliotheque(chemin);
+    void *bibliotheque = Cible().ChargerBibliotheque(chemin);
     if (autourDuChargeur)
         autourDuChargeur(false);
     return bibliotheque;
@@ -144,7 +144,7 @@ uint32_t PlateformeEssai::DemarrerTimer(RappelTimer rappel)
             tics().rappel = rappel;
             tics().nombre = 0;
         }
-        return base_.DemarrerTimer(TicReel);
+        return Cible().DemarrerTimer(TicReel);
     }
     rappel_ = rappel;
     return ID_TIMER_MANUEL;
@@ -153,7 +153,7 @@ uint32_t PlateformeEssai::DemarrerTimer(RappelTimer rappel)
 bool PlateformeEssai::ArreterTimer(uint32_t id)
 {
     if (timerReel)
-        return base_.ArreterTimer(id);
+        return Cible().ArreterTimer(id);
     if (id != ID_TIMER_MANUEL || rappel_ == nullptr)
         return false;
     rappel_ = nullptr;

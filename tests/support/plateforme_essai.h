@@ -1,4 +1,4 @@
-// A wrapper of the platform for the tests: forwards to the build's own
+// A relay of the platform for the tests: forwards to the build's own
 // platform, and on demand fails the n-th memory request, refuses a driver
 // library, answers another Windows directory, or hands the trace timer to the
 // test, which then fires its ticks by hand.
@@ -16,9 +16,9 @@
 
 namespace mirdo::test {
 
-class PlateformeEssai final : public Plateforme {
+class PlateformeEssai final : public RelaisPlateforme {
 public:
-    PlateformeEssai() : base_(PlateformeSysteme()) {}
+    PlateformeEssai() : RelaisPlateforme(PlateformeSysteme()) {}
 
     // --- what the tests set ---
     // Answered as the Windows directory when not empty; `sansRepertoire`
@@ -61,74 +61,41 @@ public:
     uint32_t TicsReels() const;
     bool AttendreTicsReels(uint32_t n, uint32_t delaiMs);
 
-    // --- the platform ---
+    // --- the calls it changes; every other goes to the build's own ---
     uint32_t RepertoireWindows(char *tampon, uint32_t taille) override;
-    char Separateur() override { return base_.Separateur(); }
-    uint32_t LireProfilTexte(const char *section, const char *cle, const char *defaut, char *tampon,
-                             uint32_t taille, const char *fichier) override
-    {
-        return base_.LireProfilTexte(section, cle, defaut, tampon, taille, fichier);
-    }
-    uint32_t LireProfilEntier(const char *section, const char *cle, int32_t defaut,
-                              const char *fichier) override
-    {
-        return base_.LireProfilEntier(section, cle, defaut, fichier);
-    }
-    void OuvrirLectureProfils() override { base_.OuvrirLectureProfils(); }
-    void FermerLectureProfils() override { base_.FermerLectureProfils(); }
-    uint32_t LecturesProfilEchouees() override { return base_.LecturesProfilEchouees(); }
     void *Allouer(size_t taille) override;
     void Liberer(void *bloc) override;
     PoigneeBloc BlocAllouer(uint32_t drapeaux, uint32_t taille) override;
-    void *BlocVerrouiller(PoigneeBloc bloc) override { return base_.BlocVerrouiller(bloc); }
-    void BlocDeverrouiller(PoigneeBloc bloc) override { base_.BlocDeverrouiller(bloc); }
     void BlocLiberer(PoigneeBloc bloc) override;
     void *ChargerBibliotheque(const char *chemin) override;
-    void *AdresseSymbole(void *b, const char *nom) override { return base_.AdresseSymbole(b, nom); }
-    void LibererBibliotheque(void *b) override { base_.LibererBibliotheque(b); }
-    uint32_t DerniereErreurChargement(char *tampon, uint32_t taille) override
-    {
-        return base_.DerniereErreurChargement(tampon, taille);
-    }
-    void Dormir(uint32_t ms) override { base_.Dormir(ms); }
     void AttendreChangement(const std::atomic<uint32_t> &mot, uint32_t attendu,
                             uint32_t delaiMs) override
     {
         ++sommeils_;
-        for (uint32_t v = plusLongSommeil_.load(); v < delaiMs && !plusLongSommeil_.compare_exchange_weak(v, delaiMs);) {
+        for (uint32_t v = plusLongSommeil_.load();
+             v < delaiMs && !plusLongSommeil_.compare_exchange_weak(v, delaiMs);) {
         }
-        base_.AttendreChangement(mot, attendu, delaiMs);
+        RelaisPlateforme::AttendreChangement(mot, attendu, delaiMs);
     }
     void ReveillerAttente(const std::atomic<uint32_t> &mot) override
     {
         if (!reveilsPerdus.load())
-            base_.ReveillerAttente(mot);
+            RelaisPlateforme::ReveillerAttente(mot);
     }
     bool EstNonInscriptible(const void *adresse, size_t taille) override
     {
         ++sondes_;
         sondesSousMarque_ += MarqueTenue() ? 1 : 0;
-        return base_.EstNonInscriptible(adresse, taille);
+        return RelaisPlateforme::EstNonInscriptible(adresse, taille);
     }
     bool ZonesNonInscriptibles(const ZoneMemoire *zones, size_t nombre) override
     {
         ++sondes_;
         sondesSousMarque_ += MarqueTenue() ? 1 : 0;
-        return base_.ZonesNonInscriptibles(zones, nombre);
+        return RelaisPlateforme::ZonesNonInscriptibles(zones, nombre);
     }
     uint32_t DemarrerTimer(RappelTimer rappel) override;
     bool ArreterTimer(uint32_t id) override;
-    uint32_t IdentifiantFil() override { return base_.IdentifiantFil(); }
-    bool EstFichierOrdinaire(const char *chemin) override { return base_.EstFichierOrdinaire(chemin); }
-    bool RemplacerFichier(const char *chemin, const void *octets, size_t taille,
-                          IdentiteFichier &identite) override
-    {
-        return base_.RemplacerFichier(chemin, octets, taille, identite);
-    }
-    bool SupprimerFichierEcrit(const char *chemin, const IdentiteFichier &identite) override
-    {
-        return base_.SupprimerFichierEcrit(chemin, identite);
-    }
     // Kept, never handed to the system: a test process must not run a
     // library's exit chain at its own exit. SortieInscrite is what was kept.
     bool InscrireSortie(RappelSortie rappel) override
@@ -148,7 +115,6 @@ private:
         bool Echoue();
     };
 
-    Plateforme &base_;
     Faute fauteAllocation_, fauteBloc_;
     std::atomic<int64_t> allocationsVivantes_{0}, blocsVivants_{0};
     std::atomic<uint64_t> allocations_{0};

@@ -7,7 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "platform/posix/posix.h"
+#include "platform/posix/plateforme_posix.h"
 
 namespace mirdo::posix {
 
@@ -23,7 +23,7 @@ uint32_t *Adresse(const std::atomic<uint32_t> &mot)
 
 }  // namespace
 
-void AttendreChangement(const std::atomic<uint32_t> &mot, uint32_t attendu, uint32_t delaiMs)
+void PlateformePosix::AttendreChangement(const std::atomic<uint32_t> &mot, uint32_t attendu, uint32_t delaiMs)
 {
     timespec delai{};
     delai.tv_sec = static_cast<time_t>(delaiMs / 1000);
@@ -31,7 +31,7 @@ void AttendreChangement(const std::atomic<uint32_t> &mot, uint32_t attendu, uint
     syscall(SYS_futex, Adresse(mot), FUTEX_WAIT_PRIVATE, attendu, &delai, nullptr, 0);
 }
 
-void ReveillerAttente(const std::atomic<uint32_t> &mot)
+void PlateformePosix::ReveillerAttente(const std::atomic<uint32_t> &mot)
 {
     syscall(SYS_futex, Adresse(mot), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }

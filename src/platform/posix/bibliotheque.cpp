@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "platform/posix/posix.h"
+#include "platform/posix/plateforme_posix.h"
 
 namespace mirdo::posix {
 
-void *ChargerBibliotheque(const char *chemin)
+void *PlateformePosix::ChargerBibliotheque(const char *chemin)
 {
     // RTLD_NOW: a driver with an unresolved symbol is refused at load, as
     // Windows refuses it, instead of failing in the middle of a call.
@@ -15,7 +15,7 @@ void *ChargerBibliotheque(const char *chemin)
     return dlopen(chemin, RTLD_NOW | RTLD_LOCAL);
 }
 
-uint32_t DerniereErreurChargement(char *tampon, uint32_t taille)
+uint32_t PlateformePosix::DerniereErreurChargement(char *tampon, uint32_t taille)
 {
     if (tampon == nullptr || taille == 0)
         return 0;
@@ -31,12 +31,12 @@ uint32_t DerniereErreurChargement(char *tampon, uint32_t taille)
     return static_cast<uint32_t>(longueur);
 }
 
-void *AdresseSymbole(void *bibliotheque, const char *nom)
+void *PlateformePosix::AdresseSymbole(void *bibliotheque, const char *nom)
 {
     return bibliotheque != nullptr ? dlsym(bibliotheque, nom) : nullptr;
 }
 
-void LibererBibliotheque(void *bibliotheque)
+void PlateformePosix::LibererBibliotheque(void *bibliotheque)
 {
     if (bibliotheque != nullptr)
         dlclose(bibliotheque);

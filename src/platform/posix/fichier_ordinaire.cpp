@@ -3,11 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/posix/posix.h"
+#include "platform/posix/plateforme_posix.h"
 
 namespace mirdo::posix {
 
-bool EstFichierOrdinaire(const char *chemin)
+bool PlateformePosix::EstFichierOrdinaire(const char *chemin)
 {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
     // writer, holding the init chain (and every caller behind its lock).

@@ -5,11 +5,11 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/posix/posix.h"
+#include "platform/posix/plateforme_posix.h"
 
 namespace mirdo::posix {
 
-uint32_t IdentifiantFil()
+uint32_t PlateformePosix::IdentifiantFil()
 {
     // The kernel's thread id, as GetCurrentThreadId gives Windows' own: never
     // 0, and the same number a debugger or ps shows. Kept per thread so that
@@ -18,7 +18,7 @@ uint32_t IdentifiantFil()
     return identifiant;
 }
 
-void Dormir(uint32_t ms)
+void PlateformePosix::Dormir(uint32_t ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }

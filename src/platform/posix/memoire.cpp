@@ -8,6 +8,7 @@
 #include <new>
 
 #include "platform/posix/blocs.h"
+#include "platform/posix/plateforme_posix.h"
 
 namespace mirdo::posix {
 
@@ -116,6 +117,36 @@ void TableBlocs::Vider()
         return;  // blocks still in use keep their table
     std::vector<Emplacement>().swap(emplacements_);
     premierLibre_ = 0;
+}
+
+void *PlateformePosix::Allouer(size_t taille)
+{
+    return std::malloc(taille);
+}
+
+void PlateformePosix::Liberer(void *bloc)
+{
+    std::free(bloc);
+}
+
+PoigneeBloc PlateformePosix::BlocAllouer(uint32_t drapeaux, uint32_t taille)
+{
+    return blocs_.Allouer(drapeaux, taille);
+}
+
+void *PlateformePosix::BlocVerrouiller(PoigneeBloc bloc)
+{
+    return blocs_.Verrouiller(bloc);
+}
+
+void PlateformePosix::BlocDeverrouiller(PoigneeBloc bloc)
+{
+    blocs_.Deverrouiller(bloc);
+}
+
+void PlateformePosix::BlocLiberer(PoigneeBloc bloc)
+{
+    blocs_.Liberer(bloc);
 }
 
 }  // namespace mirdo::posix

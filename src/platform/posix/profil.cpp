@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/posix/plateforme_posix.h"
 #include "platform/posix/profil.h"
 
 namespace mirdo::posix {
@@ -224,6 +225,62 @@ void LecteurProfil::Vider()
 {
     std::lock_guard<std::mutex> garde(verrou_);
     std::unordered_map<std::string, Entree>().swap(cache_);
+}
+
+namespace {
+
+uint32_t CopierDefaut(const char *defaut, char *tampon, uint32_t taille)
+{
+    if (tampon == nullptr || taille == 0)
+        return 0;
+    uint32_t n = 0;
+    for (; defaut != nullptr && defaut[n] != '\0' && n + 1 < taille; ++n)
+        tampon[n] = defaut[n];
+    tampon[n] = '\0';
+    return n;
+}
+
+}  // namespace
+
+// The reader's containers allocate: memory that runs out there is counted
+// and the key read as absent, never an exception through the library's C
+// entry points.
+uint32_t PlateformePosix::LireProfilTexte(const char *section, const char *cle, const char *defaut,
+                                          char *tampon, uint32_t taille, const char *fichier)
+{
+    try {
+        return profil_.LireTexte(section, cle, defaut, tampon, taille, fichier);
+    } catch (...) {
+        ++lecturesEchouees_;
+        return CopierDefaut(defaut, tampon, taille);
+    }
+}
+
+uint32_t PlateformePosix::LireProfilEntier(const char *section, const char *cle, int32_t defaut,
+                                           const char *fichier)
+{
+    try {
+        return profil_.LireEntier(section, cle, defaut, fichier);
+    } catch (...) {
+        ++lecturesEchouees_;
+        return static_cast<uint32_t>(defaut);
+    }
+}
+
+uint32_t PlateformePosix::LecturesProfilEchouees()
+{
+    return lecturesEchouees_.load();
+}
+
+void PlateformePosix::OuvrirLectureProfils()
+{
+    profil_.Figer(true);
+}
+
+void PlateformePosix::FermerLectureProfils()
+{
+    profil_.Figer(false);
+    profil_.Vider();
 }
 
 }  // namespace mirdo::posix

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/posix/posix.h"
+#include "platform/posix/plateforme_posix.h"
 
 namespace mirdo::posix {
 
@@ -72,7 +72,8 @@ IdentiteFichier Identite(const struct stat &etat)
 
 }  // namespace
 
-bool RemplacerFichier(const char *chemin, const void *octets, size_t taille, IdentiteFichier &identite)
+bool PlateformePosix::RemplacerFichier(const char *chemin, const void *octets, size_t taille,
+                                       IdentiteFichier &identite)
 {
     char nom[TAILLE_NOM_NEUF];
     const int d = CreerNeuf(chemin, nom);
@@ -92,7 +93,7 @@ bool RemplacerFichier(const char *chemin, const void *octets, size_t taille, Ide
     return true;
 }
 
-bool SupprimerFichierEcrit(const char *chemin, const IdentiteFichier &identite)
+bool PlateformePosix::SupprimerFichierEcrit(const char *chemin, const IdentiteFichier &identite)
 {
     struct stat etat;
     if (lstat(chemin, &etat) != 0 || !S_ISREG(etat.st_mode))

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/posix/posix.h"
+#include "platform/posix/plateforme_posix.h"
 
 namespace mirdo::posix {
 
@@ -21,7 +21,7 @@ bool Tient(const char *repertoire, size_t longueur)
 
 }  // namespace
 
-uint32_t RepertoireWindows(char *tampon, uint32_t taille)
+uint32_t PlateformePosix::RepertoireWindows(char *tampon, uint32_t taille)
 {
     // Read at each request rather than once, so that a process may point
     // the library elsewhere before loading it again.
@@ -33,6 +33,11 @@ uint32_t RepertoireWindows(char *tampon, uint32_t taille)
         return 0;
     std::memcpy(tampon, repertoire, longueur + 1);
     return static_cast<uint32_t>(longueur);
+}
+
+char PlateformePosix::Separateur()
+{
+    return '/';
 }
 
 }  // namespace mirdo::posix

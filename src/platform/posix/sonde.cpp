@@ -34,7 +34,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "platform/posix/posix.h"
+#include "platform/posix/plateforme_posix.h"
 
 namespace mirdo::posix {
 
@@ -177,7 +177,7 @@ bool AjouterZone(Lot &lot, const ZoneMemoire &zone)
 
 }  // namespace
 
-bool ZonesNonInscriptibles(const ZoneMemoire *zones, size_t nombre)
+bool PlateformePosix::ZonesNonInscriptibles(const ZoneMemoire *zones, size_t nombre)
 {
     Lot lot;
     for (size_t i = 0; i < nombre; ++i)
@@ -186,7 +186,7 @@ bool ZonesNonInscriptibles(const ZoneMemoire *zones, size_t nombre)
     return !lot.Envoyer();
 }
 
-bool EstNonInscriptible(const void *adresse, size_t taille)
+bool PlateformePosix::EstNonInscriptible(const void *adresse, size_t taille)
 {
     const ZoneMemoire zone{adresse, taille};
     return ZonesNonInscriptibles(&zone, 1);

@@ -1,6 +1,6 @@
 // Process exit of the POSIX build: a handler registered with the C++ runtime
 // for this module.
-#include "platform/posix/posix.h"
+#include "platform/posix/plateforme_posix.h"
 
 // The runtime's registration of exit handlers, and this module's own handle
 // (defined by the start files of every module).
@@ -24,7 +24,7 @@ void Appeler(void *rappel)
 // their static objects) and before any destructor. Registered for this
 // module, it also runs when the module is unloaded by dlclose, and is then
 // forgotten.
-bool InscrireSortie(RappelSortie rappel)
+bool PlateformePosix::InscrireSortie(RappelSortie rappel)
 {
     return rappel != nullptr &&
            __cxa_atexit(Appeler, reinterpret_cast<void *>(rappel), &__dso_handle) == 0;

@@ -7,6 +7,7 @@
 #include <new>
 #include <system_error>
 
+#include "platform/posix/plateforme_posix.h"
 #include "platform/posix/timer.h"
 
 namespace mirdo::posix {
@@ -120,6 +121,16 @@ void Minuteries::ApresForkEnfant()
         (void)m.release();
     actives_.clear();
     verrou_.unlock();
+}
+
+uint32_t PlateformePosix::DemarrerTimer(RappelTimer rappel)
+{
+    return minuteries_.Demarrer(rappel);
+}
+
+bool PlateformePosix::ArreterTimer(uint32_t id)
+{
+    return minuteries_.Arreter(id);
 }
 
 }  // namespace mirdo::posix

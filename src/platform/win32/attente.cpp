@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "platform/win32/win32.h"
+#include "platform/win32/plateforme_win32.h"
 
 namespace mirdo::win32 {
 
@@ -38,7 +38,7 @@ Seau &SeauDe(const std::atomic<uint32_t> &mot)
 
 }  // namespace
 
-void AttendreChangement(const std::atomic<uint32_t> &mot, uint32_t attendu, uint32_t delaiMs)
+void PlateformeWin32::AttendreChangement(const std::atomic<uint32_t> &mot, uint32_t attendu, uint32_t delaiMs)
 {
     Seau &seau = SeauDe(mot);
     AcquireSRWLockExclusive(&seau.verrou);
@@ -47,7 +47,7 @@ void AttendreChangement(const std::atomic<uint32_t> &mot, uint32_t attendu, uint
     ReleaseSRWLockExclusive(&seau.verrou);
 }
 
-void ReveillerAttente(const std::atomic<uint32_t> &mot)
+void PlateformeWin32::ReveillerAttente(const std::atomic<uint32_t> &mot)
 {
     Seau &seau = SeauDe(mot);
     AcquireSRWLockExclusive(&seau.verrou);

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/win32/win32.h"
+#include "platform/win32/plateforme_win32.h"
 
 namespace mirdo::win32 {
 
-void *ChargerBibliotheque(const char *chemin)
+void *PlateformeWin32::ChargerBibliotheque(const char *chemin)
 {
     // A missing or damaged driver must come back as a null answer, not as a
     // message box on the client's screen. The error mode is the calling
@@ -26,7 +26,7 @@ void *ChargerBibliotheque(const char *chemin)
     return reinterpret_cast<void *>(module);
 }
 
-uint32_t DerniereErreurChargement(char *tampon, uint32_t taille)
+uint32_t PlateformeWin32::DerniereErreurChargement(char *tampon, uint32_t taille)
 {
     if (tampon == nullptr || taille == 0)
         return 0;
@@ -52,14 +52,14 @@ uint32_t DerniereErreurChargement(char *tampon, uint32_t taille)
     return std::min<uint32_t>(static_cast<uint32_t>(ecrit), taille - 1);
 }
 
-void *AdresseSymbole(void *bibliotheque, const char *nom)
+void *PlateformeWin32::AdresseSymbole(void *bibliotheque, const char *nom)
 {
     if (bibliotheque == nullptr)
         return nullptr;
     return reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(bibliotheque), nom));
 }
 
-void LibererBibliotheque(void *bibliotheque)
+void PlateformeWin32::LibererBibliotheque(void *bibliotheque)
 {
     if (bibliotheque != nullptr)
         FreeLibrary(static_cast<HMODULE>(bibliotheque));

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/win32/win32.h"
+#include "platform/win32/plateforme_win32.h"
 
 namespace mirdo::win32 {
 
@@ -34,7 +34,7 @@ int ErreurOuverture(const char *chemin, DWORD erreur)
 
 }  // namespace
 
-bool EstFichierOrdinaire(const char *chemin)
+bool PlateformeWin32::EstFichierOrdinaire(const char *chemin)
 {
     // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open; a pipe
     // or a device does, and is told apart by its type.

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/win32/win32.h"
+#include "platform/win32/plateforme_win32.h"
 
 namespace mirdo::win32 {
 
@@ -22,34 +22,34 @@ HGLOBAL Global(PoigneeBloc bloc)
 
 }  // namespace
 
-void *Allouer(size_t taille)
+void *PlateformeWin32::Allouer(size_t taille)
 {
     return HeapAlloc(GetProcessHeap(), 0, taille);
 }
 
-void Liberer(void *bloc)
+void PlateformeWin32::Liberer(void *bloc)
 {
     if (bloc != nullptr)
         HeapFree(GetProcessHeap(), 0, bloc);
 }
 
-PoigneeBloc BlocAllouer(uint32_t drapeaux, uint32_t taille)
+PoigneeBloc PlateformeWin32::BlocAllouer(uint32_t drapeaux, uint32_t taille)
 {
     return static_cast<PoigneeBloc>(reinterpret_cast<uintptr_t>(GlobalAlloc(drapeaux, taille)));
 }
 
-void *BlocVerrouiller(PoigneeBloc bloc)
+void *PlateformeWin32::BlocVerrouiller(PoigneeBloc bloc)
 {
     return bloc != 0 ? GlobalLock(Global(bloc)) : nullptr;
 }
 
-void BlocDeverrouiller(PoigneeBloc bloc)
+void PlateformeWin32::BlocDeverrouiller(PoigneeBloc bloc)
 {
     if (bloc != 0)
         GlobalUnlock(Global(bloc));
 }
 
-void BlocLiberer(PoigneeBloc bloc)
+void PlateformeWin32::BlocLiberer(PoigneeBloc bloc)
 {
     if (bloc != 0)
         GlobalFree(Global(bloc));

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/win32/win32.h"
+#include "platform/win32/plateforme_win32.h"
 
 namespace mirdo::win32 {
 
@@ -75,7 +75,8 @@ bool Identite(HANDLE h, IdentiteFichier &identite)
 
 }  // namespace
 
-bool RemplacerFichier(const char *chemin, const void *octets, size_t taille, IdentiteFichier &identite)
+bool PlateformeWin32::RemplacerFichier(const char *chemin, const void *octets, size_t taille,
+                                       IdentiteFichier &identite)
 {
     char nom[MAX_PATH];
     HANDLE h = CreerNeuf(chemin, nom);
@@ -93,7 +94,7 @@ bool RemplacerFichier(const char *chemin, const void *octets, size_t taille, Ide
     return true;
 }
 
-bool SupprimerFichierEcrit(const char *chemin, const IdentiteFichier &identite)
+bool PlateformeWin32::SupprimerFichierEcrit(const char *chemin, const IdentiteFichier &identite)
 {
     // The file is opened once, its identity compared and the deletion asked
     // for on that same handle: what is deleted is what was compared. A

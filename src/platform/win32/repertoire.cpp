@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "platform/win32/win32.h"
+#include "platform/win32/plateforme_win32.h"
 
 namespace mirdo::win32 {
 
-uint32_t RepertoireWindows(char *tampon, uint32_t taille)
+uint32_t PlateformeWin32::RepertoireWindows(char *tampon, uint32_t taille)
 {
     // The frame builds its paths in MAX_PATH bytes: the directory, the
     // separator it appends when missing, the file name and a terminator.
@@ -21,6 +21,11 @@ uint32_t RepertoireWindows(char *tampon, uint32_t taille)
         return 0;
     std::memcpy(tampon, repertoire, longueur + 1);
     return longueur;
+}
+
+char PlateformeWin32::Separateur()
+{
+    return '\\';
 }
 
 }  // namespace mirdo::win32

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "platform/win32/win32.h"
+#include "platform/win32/plateforme_win32.h"
 
 namespace mirdo::win32 {
 
-bool EstNonInscriptible(const void *adresse, size_t taille)
+bool PlateformeWin32::EstNonInscriptible(const void *adresse, size_t taille)
 {
     if (taille == 0)
         return false;
@@ -20,7 +20,7 @@ bool EstNonInscriptible(const void *adresse, size_t taille)
     return IsBadWritePtr(const_cast<void *>(adresse), taille) != FALSE;
 }
 
-bool ZonesNonInscriptibles(const ZoneMemoire *zones, size_t nombre)
+bool PlateformeWin32::ZonesNonInscriptibles(const ZoneMemoire *zones, size_t nombre)
 {
     for (size_t i = 0; i < nombre; ++i)
         if (EstNonInscriptible(zones[i].adresse, zones[i].taille))

@@ -9,7 +9,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include "platform/win32/win32.h"
+#include "platform/win32/plateforme_win32.h"
 
 namespace mirdo::win32 {
 
@@ -62,7 +62,7 @@ VOID CALLBACK Trampoline(HWND, UINT, UINT_PTR id, DWORD)
 
 }  // namespace
 
-uint32_t DemarrerTimer(RappelTimer rappel)
+uint32_t PlateformeWin32::DemarrerTimer(RappelTimer rappel)
 {
     if (rappel == nullptr)
         return 0;
@@ -76,7 +76,7 @@ uint32_t DemarrerTimer(RappelTimer rappel)
     return static_cast<uint32_t>(id);
 }
 
-bool ArreterTimer(uint32_t id)
+bool PlateformeWin32::ArreterTimer(uint32_t id)
 {
     if (id == 0 || !KillTimer(nullptr, id))
         return false;
