@@ -5,10 +5,11 @@
 //
 // A free mark is taken with one compare-and-exchange and given back with
 // another: nothing else while no one waits. A caller that finds it held
-// looks at it again for a bounded time, yielding between looks (a section is
-// usually shorter than a sleep and a wake-up), then queues and sleeps on the
-// platform's wake-up, as Go's sync.Mutex and musl's locks spin a little and
-// then park: a driver call that holds the mark for seconds (ProConnect,
+// looks at it a few more times, yielding between looks (a section is usually
+// shorter than a sleep and a wake-up), then queues and sleeps on the
+// platform's wake-up; a waiter that asked for a handover first watches for it
+// for a bounded time. As Go's sync.Mutex and musl's locks spin a little and
+// then park, a driver call that holds the mark for seconds (ProConnect,
 // ProSetExclusivity...) costs its waiters almost no processor time. Two
 // modes share out the mark:
 // - normally a release wakes the first of the queue, unless a waiter woken
@@ -354,7 +355,7 @@ uint32_t MarqueOccupe::AttentesEnFile() const
     return n;
 }
 
-bool MarqueOccupe::Pristine() const
+bool MarqueOccupe::Neuve() const
 {
     VerrouFile verrou(*this);
     return mot_.load() == 0 && occupant_.load() == 0 && !arret_.load() && tete_ == nullptr;

@@ -64,7 +64,7 @@ public:
     // How many threads sleep in the mark's queue.
     uint32_t AttentesEnFile() const;
     // True as at construction: free, no one queued, no shutdown signalled.
-    bool Pristine() const;
+    bool Neuve() const;
 
 private:
     struct Attente;

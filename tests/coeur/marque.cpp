@@ -80,7 +80,7 @@ TEST(Marque, UneSeuleSectionALaFoisSousCharge)
         t.join();
     EXPECT_EQ(chevauchements.load(), 0);
     EXPECT_EQ(compteur, static_cast<long>(FILS) * TOURS);
-    EXPECT_TRUE(m.Pristine());
+    EXPECT_TRUE(m.Neuve());
 }
 
 // Four waiters queued one after the other while the mark is held, and a
@@ -120,7 +120,7 @@ TEST(Marque, LesAttentesPassentDansLOrdreDeLaFile)
     fin.store(true);
     coureur.join();
     EXPECT_EQ(ordre, (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_TRUE(m.Pristine());
+    EXPECT_TRUE(m.Neuve());
 }
 
 // With every wake-up lost, a released mark still reaches its sleeper: it
@@ -141,7 +141,7 @@ TEST(Marque, SansReveilLAttenteRegardeToutesLes50ms)
     attente.join();
     EXPECT_GE(inst.plateforme().SommeilsMarque(), 1u);
     EXPECT_LE(inst.plateforme().PlusLongSommeilMs(), ATTENTE_MARQUE_MS);
-    EXPECT_TRUE(m.Pristine());
+    EXPECT_TRUE(m.Neuve());
 }
 
 // The waits of the unload: one bounded by a delay, one that gives up at the

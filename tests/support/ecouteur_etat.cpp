@@ -41,7 +41,7 @@ std::string EcartsALEtatDeChargement()
         if (!bon)
             ecarts << "  " << quoi << "\n";
     };
-    verifier(etat.occupe.Pristine(), "the busy mark is held, waited for or told of a shutdown");
+    verifier(etat.occupe.Neuve(), "the busy mark is held, waited for or told of a shutdown");
     verifier(!chaineEnCours.load(), "an init chain is marked running");
     verifier(etat.initEnAttente.load() == 1 && etat.statutInit.load() == 0,
              "the initialisation is not pending");
