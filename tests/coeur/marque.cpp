@@ -137,9 +137,10 @@ TEST(Marque, SansReveilLAttenteRegardeToutesLes50ms)
         m.Rendre();
     });
     AttendreFile(m, 1);
+    while (inst.plateforme().SommeilsMarque() == 0)  // queued is not yet asleep
+        std::this_thread::yield();
     m.Rendre();
     attente.join();
-    EXPECT_GE(inst.plateforme().SommeilsMarque(), 1u);
     EXPECT_LE(inst.plateforme().PlusLongSommeilMs(), ATTENTE_MARQUE_MS);
     EXPECT_TRUE(m.Neuve());
 }
