@@ -1,20 +1,24 @@
-// The warnings of an examination. The file is taken apart line by line as
-// the profile functions take it (trimmed names compared without regard to
-// case, the first of a repeated section or key is the one read); what the
-// library reads is config/cles.h and the counts as the loader reads them.
+// The warnings of an examination: one pass over the file's lines as the
+// checker reads them (config/lignes_ini.h: the lexer every reader of
+// mirdo.ini shares, and the first line of each name), each line compared
+// with what the library reads: config/cles.h, and the counts and values as
+// the loader reads them, through the platform's profile functions.
 //
-// Map: the file in memory and its lines; the sections' counts; the checks of
-// one key; the LAD names through the library's own search; the pass itself.
+// Map: the report; the counts; the values of one key; one key; a section
+// header; the LAD names through the library's own search; the pass.
 #include "config/avertissements.h"
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "config/cles.h"
+#include "config/lignes_ini.h"
 #include "frame/etat.h"
 #include "frame/marque.h"
 #include "frame/tampon.h"
 #include "mirdo_statuts.h"
+#include "platform/lexique_ini.h"
 #include "platform/platform.h"
 #include "store/accesseurs.h"
 #include "store/enregistrements.h"
@@ -24,146 +28,43 @@ namespace mirdo {
 
 namespace {
 
-constexpr uint32_t TAILLE_FICHIER_MAX = 1u << 20;  // a larger file gets no warnings
 constexpr uint32_t TAILLE_TEXTE = 256;
 constexpr uint32_t TAILLE_MESSAGE = 512;
-
-struct Fichier {
-    const char *octets;
-    uint32_t taille;
-};
-
-// One header or key line, taken apart.
-struct Ligne {
-    uint32_t numero;
-    bool entete;
-    char nom[TAILLE_TEXTE];     // the section's or the key's name, trimmed
-    char valeur[TAILLE_TEXTE];  // the key's value, trimmed
-};
+// Start-up reads the characteristics into 255 characters and keeps 30.
+constexpr uint32_t TAILLE_CARACTERISTIQUES_LUES = 255;
 
 struct Travail {
     RapportExamen *rapport;
-    Fichier fichier;
-    Ligne ligne;            // the line of the pass
-    char section[TAILLE_TEXTE];
+    const LignesIni *lignes;
+    char section[TAILLE_TEXTE];  // the section of the pass, as a text
     NomSection nomSection;
-    bool sectionLue;        // the library reads the keys of the current section
-    Ligne recherche;        // the line of a search through the file
+    bool sectionLue;             // the library reads the keys of the current section
+    char cle[TAILLE_TEXTE];      // the key of the line, as a text
+    char valeur[TAILLE_TEXTE];   // its value as the file holds it
+    char lu[TAILLE_CARACTERISTIQUES_LUES];  // its value as the library reads it
     char message[TAILLE_MESSAGE];
     char autre[TAILLE_TEXTE];
     char nom[TAILLE_TEXTE];
 };
 
-bool Blanc(char c)
+// A name or value of the file as a text for the report, cut to fit.
+void EnTexte(char (&destination)[TAILLE_TEXTE], std::string_view source)
 {
-    return c == ' ' || c == '\t';
-}
-
-char Minuscule(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool MemeNom(const char *a, const char *b)
-{
-    for (; *a != '\0' && Minuscule(*a) == Minuscule(*b); ++a, ++b) {
-    }
-    return *a == '\0' && *b == '\0';
-}
-
-// [debut, fin) trimmed, up to a NUL, into `destination`, cut to fit.
-void Morceau(char *destination, const char *debut, const char *fin)
-{
-    while (debut < fin && Blanc(*debut))
-        ++debut;
-    while (fin > debut && Blanc(fin[-1]))
-        --fin;
-    size_t n = 0;
-    while (debut + n < fin && debut[n] != '\0' && n < TAILLE_TEXTE - 1)
-        ++n;
-    std::memcpy(destination, debut, n);
+    const size_t n = source.size() < TAILLE_TEXTE - 1 ? source.size() : TAILLE_TEXTE - 1;
+    if (n > 0)  // an empty view may have no data at all
+        std::memcpy(destination, source.data(), n);
     destination[n] = '\0';
-}
-
-// Takes [debut, fin) apart into `l`; false for a line that is neither a
-// header nor a key (empty, or a comment).
-bool Decouper(const char *debut, const char *fin, Ligne &l)
-{
-    while (debut < fin && Blanc(*debut))
-        ++debut;
-    while (fin > debut && (Blanc(fin[-1]) || fin[-1] == '\r'))
-        --fin;
-    if (debut == fin || *debut == ';' || *debut == '#')
-        return false;
-    const char *crochet = fin;
-    while (crochet > debut && crochet[-1] != ']')
-        --crochet;
-    l.entete = *debut == '[' && crochet > debut + 1;
-    if (l.entete) {
-        Morceau(l.nom, debut + 1, crochet - 1);
-        l.valeur[0] = '\0';
-        return true;
-    }
-    const char *egal = static_cast<const char *>(std::memchr(debut, '=', fin - debut));
-    Morceau(l.nom, debut, egal != nullptr ? egal : fin);
-    Morceau(l.valeur, egal != nullptr ? egal + 1 : fin, fin);
-    return true;
-}
-
-// Calls visiter(l) for each header and key line in file order, until it
-// answers false.
-template <typename F>
-void Parcourir(const Fichier &f, Ligne &l, F &&visiter)
-{
-    const char *p = f.octets;
-    const char *const fin = f.octets + f.taille;
-    for (uint32_t numero = 1; p < fin; ++numero) {
-        const char *eol = static_cast<const char *>(std::memchr(p, '\n', fin - p));
-        if (eol == nullptr)
-            eol = fin;
-        l.numero = numero;
-        if (Decouper(p, eol, l) && !visiter(l))
-            return;
-        p = eol + 1;
-    }
-}
-
-// The line of the first header `section`; 0 when none.
-uint32_t LigneSection(Travail &t, const char *section)
-{
-    uint32_t trouvee = 0;
-    Parcourir(t.fichier, t.recherche, [&](const Ligne &l) {
-        if (l.entete && MemeNom(l.nom, section))
-            trouvee = l.numero;
-        return trouvee == 0;
-    });
-    return trouvee;
-}
-
-// The line of `cle` in the first section `section`, the one the library
-// reads; 0 when none.
-uint32_t LigneCle(Travail &t, const char *section, const char *cle)
-{
-    uint32_t trouvee = 0;
-    bool dedans = false, vue = false;
-    Parcourir(t.fichier, t.recherche, [&](const Ligne &l) {
-        if (l.entete) {
-            if (vue && dedans)
-                return false;
-            dedans = MemeNom(l.nom, section) && !vue;
-            vue = vue || dedans;
-        } else if (dedans && MemeNom(l.nom, cle)) {
-            trouvee = l.numero;
-        }
-        return trouvee == 0;
-    });
-    return trouvee;
 }
 
 void Avertir(Travail &t, GenreAvertissement genre, uint32_t ligne, const char *section,
              const char *cle, const char *texte)
 {
     t.rapport->Avertissement(AvertissementExamen{genre, ligne, section, cle, texte, t.message});
+}
+
+void AvertirCle(Travail &t, GenreAvertissement genre, const LigneLue &l)
+{
+    Avertir(t, genre, l.ligne.numero, t.section, t.cle, t.valeur);
 }
 
 // --- the counts, as the loader reads them ---
@@ -214,98 +115,216 @@ bool DansLesComptes(Travail &t, const NomSection &n)
     return true;
 }
 
+// --- the values of one key ---
+
+// The library reads the whole text after '=' as the value: a ';' there
+// starts no comment. Answers whether it warned.
+bool VerifierPointVirgule(Travail &t, const LigneLue &l)
+{
+    if (l.ligne.valeur.find(';') == std::string_view::npos)
+        return false;
+    std::snprintf(t.message, sizeof t.message,
+                  "';' starts no comment: it and what follows are part of the value");
+    AvertirCle(t, GenreAvertissement::PointVirgule, l);
+    return true;
+}
+
+// A prefix in capitals (0X10) reads as the number 0 followed by text.
+const char *ConseilPrefixe(const char *texte)
+{
+    while (*texte == ' ' || *texte == '+' || *texte == '-')
+        ++texte;
+    const bool capitale =
+        texte[0] == '0' && (texte[1] == 'X' || texte[1] == 'O' || texte[1] == 'B');
+    return capitale ? " (a base prefix is 0x, 0o or 0b, in lower case)" : "";
+}
+
+// A number key as GetPrivateProfileIntA reads it: the text it reads (the
+// value's first 29 characters, through the platform's own function), its
+// value, and where the lexer's reading of that text stops.
+struct NombreLu {
+    char texte[ini::TAILLE_ENTIER];
+    uint32_t valeur;
+    long signe;  // the value as the library compares it, signed
+    ini::Nombre lecture;
+    bool coupe;  // the number runs on past the 29 characters
+};
+
+// False for a key without text: its default, which the loader judges.
+bool LireNombreCle(Travail &t, NombreLu &n)
+{
+    Plateforme &p = plateforme();
+    if (p.LireProfilTexte(t.section, t.cle, "", n.texte, sizeof n.texte, etat.cheminConfig) == 0)
+        return false;
+    n.valeur = p.LireProfilEntier(t.section, t.cle, 0, etat.cheminConfig);
+    n.signe = static_cast<long>(static_cast<int32_t>(n.valeur));
+    n.lecture = ini::LireNombre(n.texte);
+    p.LireProfilTexte(t.section, t.cle, "", t.lu, sizeof t.lu, etat.cheminConfig);
+    n.coupe = n.lecture.fin == std::strlen(n.texte) && ini::LireNombre(t.lu).fin > n.lecture.fin;
+    return true;
+}
+
+// Beyond 32 bits, or beyond the field that keeps it: the sentence in t.message.
+bool Replie(Travail &t, const NombreLu &n, uint8_t bits)
+{
+    const uint32_t garde = bits >= 32 ? n.valeur : n.valeur & ((1u << bits) - 1u);
+    if (garde != n.valeur)
+        std::snprintf(t.message, sizeof t.message, "read as %lu, kept on %u bits as %lu",
+                      static_cast<unsigned long>(n.valeur), static_cast<unsigned>(bits),
+                      static_cast<unsigned long>(garde));
+    else if (n.lecture.depasse)
+        std::snprintf(t.message, sizeof t.message, "does not fit 32 bits: read as %ld", n.signe);
+    return garde != n.valeur || n.lecture.depasse;
+}
+
+// No digit, or text after the number: the sentence in t.message.
+bool MalLu(Travail &t, const NombreLu &n)
+{
+    const char *reste = n.texte + n.lecture.fin;
+    if (n.lecture.chiffres && *reste == '\0')
+        return false;
+    if (!n.lecture.chiffres)
+        std::snprintf(t.message, sizeof t.message, "not a number: read as %ld%s", n.signe,
+                      ConseilPrefixe(n.texte));
+    else
+        std::snprintf(t.message, sizeof t.message,
+                      "read as %ld: \"%s\" after the number is never read%s", n.signe, reste,
+                      ConseilPrefixe(n.texte));
+    return true;
+}
+
+// Cut, wrapped, or not all a number: one warning at most, the cause first;
+// beside a ';' warning, which says why, the misreading is not repeated.
+void VerifierNombre(Travail &t, const LigneLue &l, uint8_t bits, bool pointVirgule)
+{
+    NombreLu n;
+    if (!LireNombreCle(t, n))
+        return;
+    if (n.coupe) {
+        std::snprintf(t.message, sizeof t.message,
+                      "only its first %u characters are read: read as %ld",
+                      static_cast<unsigned>(ini::TAILLE_ENTIER - 1), n.signe);
+        AvertirCle(t, GenreAvertissement::ValeurCoupee, l);
+    } else if (Replie(t, n, bits)) {
+        AvertirCle(t, GenreAvertissement::ValeurRepliee, l);
+    } else if (!pointVirgule && MalLu(t, n)) {
+        AvertirCle(t, GenreAvertissement::NombreMalLu, l);
+    }
+}
+
+bool Blanc(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The characteristics as start-up keeps them, their first 30 characters:
+// a word the cut falls in, or the words it drops, change what they say.
+// What the text means is its driver's to judge: that examination belongs
+// with the drivers' own (drivers/canaux.cpp, ExaminerCanaux), above this
+// layer; here, only what the library itself does to the text.
+void VerifierCaracteristiques(Travail &t, const LigneLue &l)
+{
+    char *texte = t.lu;
+    plateforme().LireProfilTexte(t.section, cle::CARACTERISTIQUES, "?", texte,
+                                 TAILLE_CARACTERISTIQUES_LUES, etat.cheminConfig);
+    constexpr size_t GARDES = EnrCanal::TAILLE_CARACTERISTIQUES;
+    if (texte[0] == '?' || std::strlen(texte) <= GARDES)
+        return;
+    if (!Blanc(texte[GARDES - 1]) && !Blanc(texte[GARDES])) {
+        size_t debut = GARDES - 1, fin = GARDES;
+        while (debut > 0 && !Blanc(texte[debut - 1]))
+            --debut;
+        while (texte[fin] != '\0' && !Blanc(texte[fin]))
+            ++fin;
+        std::snprintf(t.message, sizeof t.message,
+                      "cut to %u characters: \"%.*s\" is read as \"%.*s\"",
+                      static_cast<unsigned>(GARDES), static_cast<int>(fin - debut), texte + debut,
+                      static_cast<int>(GARDES - debut), texte + debut);
+    } else {
+        size_t debut = GARDES;
+        while (Blanc(texte[debut]))
+            ++debut;
+        std::snprintf(t.message, sizeof t.message, "cut to %u characters: \"%s\" is never read",
+                      static_cast<unsigned>(GARDES), texte + debut);
+    }
+    AvertirCle(t, GenreAvertissement::ValeurCoupee, l);
+}
+
 // --- one key ---
 
-// A decimal text beyond 32 bits: the profile functions wrap it.
-bool Depasse32Bits(const char *texte)
+// A line whose name starts with ';' or '#' is a note to the file's reader.
+// The library reads it as a key it never asks for (there is no comment
+// syntax), which changes nothing: it is passed over.
+bool Note(std::string_view nom)
 {
-    if (*texte == '+' || *texte == '-')
-        ++texte;
-    uint64_t valeur = 0;
-    for (; *texte >= '0' && *texte <= '9'; ++texte) {
-        valeur = valeur * 10 + static_cast<uint64_t>(*texte - '0');
-        if (valeur > 0xFFFFFFFFull)
-            return true;
-    }
-    return false;
+    return !nom.empty() && (nom.front() == ';' || nom.front() == '#');
 }
 
-void VerifierNombre(Travail &t, const Ligne &l, uint8_t bits)
+void VerifierCle(Travail &t, const LigneLue &l)
 {
-    const uint32_t lu = plateforme().LireProfilEntier(t.section, l.nom, 0, etat.cheminConfig);
-    const uint32_t garde = bits >= 32 ? lu : lu & ((1u << bits) - 1u);
-    const bool enDehors = Depasse32Bits(l.valeur);
-    if (!enDehors && garde == lu)
+    if (Note(l.ligne.nom))
         return;
-    if (garde == lu)
-        std::snprintf(t.message, sizeof t.message, "does not fit 32 bits: read as %ld",
-                      static_cast<long>(static_cast<int32_t>(lu)));
-    else
-        std::snprintf(t.message, sizeof t.message, "read as %lu, kept on %u bits as %lu",
-                      static_cast<unsigned long>(lu), static_cast<unsigned>(bits),
-                      static_cast<unsigned long>(garde));
-    Avertir(t, GenreAvertissement::ValeurRepliee, l.numero, t.section, l.nom, l.valeur);
-}
-
-void VerifierCle(Travail &t, const Ligne &l)
-{
+    EnTexte(t.cle, l.ligne.nom);
+    EnTexte(t.valeur, l.ligne.valeur);
     uint8_t bits = 0;
     int32_t alias = 0;
-    if (!CleLue(t.nomSection.genre, l.nom, &bits, &alias)) {
-        const char *voisine = CleVoisine(t.nomSection.genre, l.nom);
+    if (!CleLue(t.nomSection.genre, t.cle, &bits, &alias)) {
+        const char *voisine = CleVoisine(t.nomSection.genre, t.cle);
         std::snprintf(t.message, sizeof t.message, "the library never reads this key%s%s%s",
                       voisine != nullptr ? " (" : "", voisine != nullptr ? voisine : "",
                       voisine != nullptr ? "?)" : "");
-        Avertir(t, GenreAvertissement::CleInconnue, l.numero, t.section, l.nom, l.valeur);
+        AvertirCle(t, GenreAvertissement::CleInconnue, l);
         return;
     }
-    const uint32_t premiere = LigneCle(t, t.section, l.nom);
-    if (premiere != l.numero) {
+    if (l.premiere != l.ligne.numero) {
         std::snprintf(t.message, sizeof t.message, "repeated: the library reads line %lu",
-                      static_cast<unsigned long>(premiere));
-        Avertir(t, GenreAvertissement::CleEnDouble, l.numero, t.section, l.nom, l.valeur);
+                      static_cast<unsigned long>(l.premiere));
+        AvertirCle(t, GenreAvertissement::CleEnDouble, l);
         return;
     }
     const int32_t nbAlias = alias > 0 ? Compte(t.section, cle::NB_ALIAS, 0) : -1;
     if (nbAlias >= 0 && alias > nbAlias) {
         std::snprintf(t.message, sizeof t.message, "beyond NbAlias=%d: never read",
                       static_cast<int>(nbAlias));
-        Avertir(t, GenreAvertissement::CleHorsCompte, l.numero, t.section, l.nom, l.valeur);
+        AvertirCle(t, GenreAvertissement::CleHorsCompte, l);
         return;
     }
+    const bool pointVirgule = VerifierPointVirgule(t, l);
     if (bits != 0)
-        VerifierNombre(t, l, bits);
+        VerifierNombre(t, l, bits, pointVirgule);
+    else if (t.nomSection.genre == GenreSection::Canal &&
+             ini::MemeNom(t.cle, cle::CARACTERISTIQUES))
+        VerifierCaracteristiques(t, l);
 }
 
 // --- a section header ---
 
-void EntrerSection(Travail &t, const Ligne &l)
+void EntrerSection(Travail &t, const LigneLue &l)
 {
-    std::memcpy(t.section, l.nom, sizeof t.section);
-    t.nomSection = AnalyserSection(l.nom);
+    EnTexte(t.section, l.ligne.nom);
+    t.nomSection = AnalyserSection(t.section);
     t.sectionLue = false;
     if (SectionDuPilote(t.nomSection.genre))
         return;
-    const uint32_t premiere = LigneSection(t, l.nom);
-    if (premiere != l.numero) {
+    if (l.premiere != l.ligne.numero) {
         std::snprintf(t.message, sizeof t.message,
                       "repeated: only the section of line %lu is read",
-                      static_cast<unsigned long>(premiere));
-        Avertir(t, GenreAvertissement::SectionEnDouble, l.numero, l.nom, "", "");
+                      static_cast<unsigned long>(l.premiere));
+        Avertir(t, GenreAvertissement::SectionEnDouble, l.ligne.numero, t.section, "", "");
         return;
     }
     if (t.nomSection.genre == GenreSection::CanalMalNomme) {
         std::snprintf(t.message, sizeof t.message,
                       "not a name the loader reads (it reads Canal1, Canal1.PAD1, "
                       "Canal1.PAD1.LAD1...)");
-        Avertir(t, GenreAvertissement::SectionInconnue, l.numero, l.nom, "", "");
+        Avertir(t, GenreAvertissement::SectionInconnue, l.ligne.numero, t.section, "", "");
         return;
     }
     const bool canal = t.nomSection.genre == GenreSection::Canal ||
                        t.nomSection.genre == GenreSection::PAD ||
                        t.nomSection.genre == GenreSection::LAD;
     if (canal && !DansLesComptes(t, t.nomSection)) {
-        Avertir(t, GenreAvertissement::SectionHorsCompte, l.numero, l.nom, "", "");
+        Avertir(t, GenreAvertissement::SectionHorsCompte, l.ligne.numero, t.section, "", "");
         return;
     }
     t.sectionLue = true;
@@ -415,58 +434,54 @@ void VerifierNoms(Travail &t)
                           "the library's search finds %s first: this LAD can never be reached "
                           "by that name",
                           t.autre[0] != '\0' ? t.autre : "another LAD of that name");
-            Avertir(t, GenreAvertissement::NomInaccessible, LigneCle(t, section, nom), section,
-                    nom, t.nom);
+            Avertir(t, GenreAvertissement::NomInaccessible, t.lignes->LigneCle(section, nom),
+                    section, nom, t.nom);
         });
         return true;
     });
 }
 
-// The length of an open file; -1 when it cannot be had or is too large.
-long Longueur(std::FILE *f)
-{
-    long longueur = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0)
-        longueur = std::ftell(f);
-    const bool bon = longueur >= 0 && static_cast<unsigned long>(longueur) <= TAILLE_FICHIER_MAX &&
-                     std::fseek(f, 0, SEEK_SET) == 0;
-    return bon ? longueur : -1;
-}
+// --- the pass ---
 
-void Passer(Travail &t, bool charge)
+void Passer(Travail &t, LignesIni &lignes, bool charge)
 {
     t.section[0] = '\0';
     t.sectionLue = false;
-    Parcourir(t.fichier, t.ligne, [&](const Ligne &l) {
-        if (l.entete)
+    for (LigneLue l; lignes.Suivante(l);) {
+        if (l.ligne.genre == ini::GenreLigne::EnTete)
             EntrerSection(t, l);
         else if (t.sectionLue)
             VerifierCle(t, l);
-        return true;
-    });
+    }
     if (charge)
         VerifierNoms(t);
+}
+
+// The file could not be looked through: said, so that a file is never
+// called clean unexamined.
+void SignalerNonExamine(RapportExamen &rapport, const char *raison)
+{
+    char message[TAILLE_MESSAGE];
+    std::snprintf(message, sizeof message, "the warnings were not looked for: %s", raison);
+    rapport.Avertissement(
+        AvertissementExamen{GenreAvertissement::NonExamine, 0, "", "", "", message});
 }
 
 }  // namespace
 
 void SignalerAvertissements(RapportExamen &rapport, bool charge)
 {
-    std::FILE *f = std::fopen(etat.cheminConfig, "rb");
-    if (f == nullptr)
-        return;
-    const long longueur = Longueur(f);
-    Tampon contenu(longueur >= 0 ? static_cast<size_t>(longueur) + 1 : 1);
-    const size_t taille = longueur >= 0 ? static_cast<size_t>(longueur) : 0;
-    const bool lu = longueur >= 0 && contenu && std::fread(contenu.octets(), 1, taille, f) == taille;
-    std::fclose(f);
+    LignesIni lignes;
     Tampon memoire(sizeof(Travail));
-    if (!lu || !memoire)
+    const char *raison = memoire ? lignes.Lire(etat.cheminConfig) : "its memory cannot be had";
+    if (raison != nullptr) {
+        SignalerNonExamine(rapport, raison);
         return;
-    Travail &t = *reinterpret_cast<Travail *>(memoire.octets());
+    }
+    Travail &t = *new (memoire.octets()) Travail{};
     t.rapport = &rapport;
-    t.fichier = Fichier{contenu.texte(), static_cast<uint32_t>(taille)};
-    Passer(t, charge);
+    t.lignes = &lignes;
+    Passer(t, lignes, charge);
 }
 
 }  // namespace mirdo

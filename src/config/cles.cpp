@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/lexique_ini.h"
+
 namespace mirdo {
 
 namespace {
@@ -26,17 +28,12 @@ const CleConnue CLES[] = {
     {GenreSection::LAD, cle::NB_ALIAS, 32},      {GenreSection::Protocole, cle::NOM_LIB, 0},
 };
 
-char Minuscule(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // `texte` begins with `prefixe` without regard to case: answers what
 // follows, null when it does not.
 const char *Apres(const char *texte, const char *prefixe)
 {
     for (; *prefixe != '\0'; ++prefixe, ++texte)
-        if (Minuscule(*texte) != Minuscule(*prefixe))
+        if (ini::Plier(*texte) != ini::Plier(*prefixe))
             return nullptr;
     return texte;
 }
@@ -79,7 +76,7 @@ int Distance(const char *a, const char *b)
         ligne[0] = static_cast<int>(i);
         for (size_t j = 1; j <= lb; ++j) {
             const int haut = ligne[j];
-            const int cout = Minuscule(a[i - 1]) == Minuscule(b[j - 1]) ? 0 : 1;
+            const int cout = ini::Plier(a[i - 1]) == ini::Plier(b[j - 1]) ? 0 : 1;
             int d = diagonale + cout;
             d = ligne[j] + 1 < d ? ligne[j] + 1 : d;
             d = ligne[j - 1] + 1 < d ? ligne[j - 1] + 1 : d;

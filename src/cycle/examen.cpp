@@ -16,6 +16,7 @@
 #include "mirdo_statuts.h"
 #include "platform/platform.h"
 #include "store/enregistrements.h"
+#include "store/index.h"
 #include "store/noeud.h"
 
 namespace mirdo {
@@ -23,8 +24,9 @@ namespace mirdo {
 namespace {
 
 // For the time of one examination: the state record's paths name the
-// examined file and its directory; the previous ones come back, and the tree
-// is freed, when it ends.
+// examined file and its directory, and the file is looked at once for all
+// the reads, as in the init chain; the previous paths come back, the tree is
+// freed and what the reads kept of the file is given back, when it ends.
 class Pointage {
 public:
     explicit Pointage(const char *chemin)
@@ -42,12 +44,14 @@ public:
             *fin = '\0';
         else
             etat.repertoireWindows[0] = '\0';
+        plateforme().OuvrirLectureProfils();
     }
     ~Pointage()
     {
         AttendreLibre();
         LibererArbreCanaux();
         SortirAPI();
+        plateforme().FermerLectureProfils();
         std::memcpy(etat.cheminConfig, config_, sizeof config_);
         std::memcpy(etat.repertoireWindows, windows_, sizeof windows_);
     }
@@ -106,6 +110,11 @@ uint16_t ExaminerConfiguration(const char *chemin, RapportExamen &rapport)
     AttendreLibre();
     const uint16_t statut = pointage.Pret() ? ChargerConfiguration(&rapport) : CR_CONFIG_ABSENTE;
     rapport.Chargement(statut);
+    // The name index, as the init chain builds it: the warnings' search of
+    // each LAD name then costs a lookup, not a walk. Without its memory the
+    // search walks, and answers the same.
+    if (statut == CR_OK)
+        IndexerCanaux();
     Decrire(etat.racineCanaux, rapport);
     SortirAPI();
     ExaminerCanaux(rapport);

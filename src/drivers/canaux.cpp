@@ -179,7 +179,8 @@ void ExaminerCanaux(RapportExamen &rapport)
         return;
     TravailDemarrage &t = *reinterpret_cast<TravailDemarrage *>(memoire.octets());
     AttendreLibre();
-    for (uint16_t i = 1; NiemeCanal(i) == CR_OK; ++i) {
+    // In list order, without a walk per channel (as start-up takes them).
+    for (Noeud *canal = nullptr; CanalSuivant(&canal) == CR_OK;) {
         const CanalCourant c = LireCanalCourant();
         CanalExamen examen{c.numero, NumeroServi(c.numero), "", "", false};
         if (TrouverSection(t, c.type)) {

@@ -87,7 +87,8 @@ void ExaminerPilotes(RapportExamen &rapport)
     // The protocols are gathered under the busy mark; the drivers are called
     // without it, as the chain calls ProIdentify.
     AttendreLibre();
-    for (uint16_t i = 1; NiemeCanal(i) == CR_OK; ++i) {
+    // In list order, without a walk per channel (as start-up takes them).
+    for (Noeud *canal = nullptr; CanalSuivant(&canal) == CR_OK;) {
         uint16_t protocole = 0;
         LireProtocoleCanal(&protocole);
         ProtocoleNouveau(protocole, t.vus, nb);

@@ -66,12 +66,16 @@ enum class GenreAvertissement : uint8_t {
     SectionInconnue,   // a name the loader never looks for (Canal01)
     ValeurRepliee,     // a number that does not fit the field that keeps it
     NomInaccessible,   // a LAD name another LAD answers to first
+    PointVirgule,      // a ';' in a value: there is no comment syntax, it is part of the value
+    NombreMalLu,       // a number whose text is not all read (PAD=abc, PAD=0X10: read as 0)
+    ValeurCoupee,      // a value the library cuts short, which changes what it says
+    NonExamine,        // the file could not be looked through for warnings (line 0)
 };
 
 // A file the library accepts, but that will not do what it seems to say.
 struct AvertissementExamen {
     GenreAvertissement genre;
-    uint32_t ligne;       // the line of the file, from 1
+    uint32_t ligne;       // the line of the file, from 1; 0 for the file as a whole
     const char *section;
     const char *cle;      // "" for a section as a whole
     const char *texte;    // the value as it stands in the file; "" for a section

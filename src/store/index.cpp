@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "frame/etat.h"
+#include "frame/texte.h"
 #include "mirdo_statuts.h"
+#include "platform/hachage.h"
 #include "platform/platform.h"
 #include "store/annexes.h"
 #include "store/enregistrements.h"
@@ -34,42 +36,28 @@ struct IndexNoms {
 
 namespace {
 
-// The name field as the comparison of names reads it: its length, or -1
-// for a field without terminator, which equals no text.
-int LongueurNom(const Noeud *nom)
-{
-    const char *champ = reinterpret_cast<const char *>(nom->enregistrement + EnrNom::NOM);
-    for (int i = 0; i < EnrNom::TAILLE_NOM; ++i)
-        if (champ[i] == '\0')
-            return i;
-    return -1;
-}
-
-uint32_t Hacher(const char *texte, int longueur)
-{
-    uint32_t h = 2166136261u;
-    for (int i = 0; i < longueur; ++i)
-        h = (h ^ static_cast<uint8_t>(texte[i])) * 16777619u;
-    return h;
-}
-
 const char *TexteNom(const Noeud *nom)
 {
     return reinterpret_cast<const char *>(nom->enregistrement + EnrNom::NOM);
 }
 
+// The name field's length as the comparison of names reads it; a field
+// without terminator (TAILLE_NOM) equals no text.
+size_t LongueurNom(const Noeud *nom)
+{
+    return LongueurBornee(TexteNom(nom), EnrNom::TAILLE_NOM);
+}
+
 // The slot of `texte` of `longueur` characters: its entry's or the empty one
 // where it would go.
-uint32_t *Case(const IndexNoms &index, const char *texte, int longueur)
+uint32_t *Case(const IndexNoms &index, const char *texte, size_t longueur)
 {
-    for (uint32_t i = Hacher(texte, longueur) & index.masque;; i = (i + 1) & index.masque) {
-        uint32_t *c = &index.cases[i];
-        if (*c == 0)
-            return c;
-        const Noeud *nom = index.entrees[*c - 1].nom;
-        if (LongueurNom(nom) == longueur && std::memcmp(TexteNom(nom), texte, longueur) == 0)
-            return c;
-    }
+    const auto estLeNom = [&](uint32_t c) {
+        const Noeud *nom = index.entrees[c - 1].nom;
+        return LongueurNom(nom) == longueur && std::memcmp(TexteNom(nom), texte, longueur) == 0;
+    };
+    const size_t i = Sonder(index.cases, index.masque, HacherOctets(texte, longueur), estLeNom);
+    return &index.cases[i];
 }
 
 // Calls `f(entree)` for every name node in the walk's order, with the path
@@ -134,9 +122,7 @@ uint16_t IndexerCanaux()
         return CR_OK;
     uint32_t noms = 0;
     ParcourirNoms([&](const EntreeNom &) { ++noms; });
-    uint32_t cases = 16;
-    while (cases < 2 * noms)
-        cases *= 2;
+    const size_t cases = NombreCases(noms);
     const size_t taille = sizeof(IndexNoms) + noms * sizeof(EntreeNom) + cases * sizeof(uint32_t);
     void *bloc = plateforme().Allouer(taille);
     if (bloc == nullptr)
@@ -145,12 +131,12 @@ uint16_t IndexerCanaux()
     IndexNoms &index = *static_cast<IndexNoms *>(bloc);
     index.entrees = reinterpret_cast<EntreeNom *>(&index + 1);
     index.cases = reinterpret_cast<uint32_t *>(index.entrees + noms);
-    index.masque = cases - 1;
+    index.masque = static_cast<uint32_t>(cases - 1);
     uint32_t n = 0;
     // The first name of the walk wins: a later duplicate is left out.
     ParcourirNoms([&](const EntreeNom &e) {
-        const int longueur = LongueurNom(e.nom);
-        if (longueur < 0)
+        const size_t longueur = LongueurNom(e.nom);
+        if (longueur >= EnrNom::TAILLE_NOM)
             return;
         uint32_t *c = Case(index, TexteNom(e.nom), longueur);
         if (*c != 0)
@@ -177,8 +163,7 @@ bool ChercherLecteurIndexe(uint16_t *statut)
         return false;
     const char *texte = etat.texteRecherche;
     const size_t longueur = strnlen(texte, EnrNom::TAILLE_NOM);
-    const uint32_t c =
-        longueur < EnrNom::TAILLE_NOM ? *Case(*index, texte, static_cast<int>(longueur)) : 0;
+    const uint32_t c = longueur < EnrNom::TAILLE_NOM ? *Case(*index, texte, longueur) : 0;
     const EntreeNom &e = c != 0 ? index->entrees[c - 1] : index->echec;
     etat.CurCanal = e.canal;
     etat.CurPAD = e.pad;

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "frame/etat.h"
+#include "frame/texte.h"
 #include "mirdo_statuts.h"
+#include "platform/hachage.h"
 #include "platform/platform.h"
 #include "store/annexes.h"
 #include "store/enregistrements.h"
@@ -31,14 +33,6 @@ struct IndexSessions {
 };
 
 namespace {
-
-uint32_t NombreCases(uint32_t capacite)
-{
-    uint32_t cases = 16;
-    while (cases < 2 * capacite)
-        cases *= 2;
-    return cases;
-}
 
 size_t TailleBloc(uint32_t capacite)
 {
@@ -67,43 +61,32 @@ const char *NomDe(const Noeud *application)
     return reinterpret_cast<const char *>(application->enregistrement + EnrApplication::NOM_APPLICATION);
 }
 
-// The name's length as the comparison of names reads it; -1 for a field
-// without terminator, which equals no text.
-int LongueurNom(const char *nom)
+// The name's length as the comparison of names reads it; a field without
+// terminator (TAILLE_NOM_APPLICATION) equals no text.
+size_t LongueurNom(const char *nom)
 {
-    const size_t n = strnlen(nom, EnrApplication::TAILLE_NOM_APPLICATION);
-    return n < EnrApplication::TAILLE_NOM_APPLICATION ? static_cast<int>(n) : -1;
-}
-
-uint32_t HacherNom(const char *texte, int longueur)
-{
-    uint32_t h = 2166136261u;
-    for (int i = 0; i < longueur; ++i)
-        h = (h ^ static_cast<uint8_t>(texte[i])) * 16777619u;
-    return h;
+    return LongueurBornee(nom, EnrApplication::TAILLE_NOM_APPLICATION);
 }
 
 // The slot of session number `num`: its position's or the empty one.
 uint32_t *CaseNumero(const IndexSessions &index, uint16_t num)
 {
-    for (uint32_t i = ((num * 2654435761u) >> 7) & index.masque;; i = (i + 1) & index.masque) {
-        uint32_t *c = &index.numeros[i];
-        if (*c == 0 || NumeroDe(index.positions[*c - 1].session) == num)
-            return c;
-    }
+    const auto estLeNumero = [&](uint32_t c) {
+        return NumeroDe(index.positions[c - 1].session) == num;
+    };
+    const size_t i = Sonder(index.numeros, index.masque, (num * 2654435761u) >> 7, estLeNumero);
+    return &index.numeros[i];
 }
 
 // The slot of the name `texte` of `longueur` characters.
-uint32_t *CaseNom(const IndexSessions &index, const char *texte, int longueur)
+uint32_t *CaseNom(const IndexSessions &index, const char *texte, size_t longueur)
 {
-    for (uint32_t i = HacherNom(texte, longueur) & index.masque;; i = (i + 1) & index.masque) {
-        uint32_t *c = &index.noms[i];
-        if (*c == 0)
-            return c;
-        const char *nom = NomDe(index.positions[*c - 1].application);
-        if (LongueurNom(nom) == longueur && std::memcmp(nom, texte, longueur) == 0)
-            return c;
-    }
+    const auto estLeNom = [&](uint32_t c) {
+        const char *nom = NomDe(index.positions[c - 1].application);
+        return LongueurNom(nom) == longueur && std::memcmp(nom, texte, longueur) == 0;
+    };
+    const size_t i = Sonder(index.noms, index.masque, HacherOctets(texte, longueur), estLeNom);
+    return &index.noms[i];
 }
 
 // Notes a position; the first node of the walk with a key keeps it.
@@ -127,8 +110,8 @@ void Remplir(IndexSessions &index)
         ++p.visites;
         ++p.niveau1;
         p.application = p.dernier = a;
-        const int longueur = LongueurNom(NomDe(a));
-        if (longueur >= 0)
+        const size_t longueur = LongueurNom(NomDe(a));
+        if (longueur < EnrApplication::TAILLE_NOM_APPLICATION)
             Noter(index, CaseNom(index, NomDe(a), longueur), n, p);
         for (Noeud *s = a->premierFils; s != nullptr; s = s->suivant) {
             ++p.visites;
@@ -169,7 +152,7 @@ IndexSessions *ReserverIndexSessions(uint32_t enPlus)
     IndexSessions &index = *static_cast<IndexSessions *>(bloc);
     index = IndexSessions{};
     index.capacite = capacite;
-    index.masque = NombreCases(capacite) - 1;
+    index.masque = static_cast<uint32_t>(NombreCases(capacite) - 1);
     index.positions = reinterpret_cast<PositionSessions *>(&index + 1);
     index.numeros = reinterpret_cast<uint32_t *>(index.positions + capacite);
     index.noms = index.numeros + index.masque + 1;
@@ -217,8 +200,9 @@ bool ChercherApplicationIndexee(uint16_t *statut)
     const IndexSessions *index = IndexAJour();
     if (index == nullptr)
         return false;
-    const int longueur = LongueurNom(etat.texteRecherche);
-    return Repondre(*index, longueur >= 0 ? *CaseNom(*index, etat.texteRecherche, longueur) : 0, statut);
+    const size_t longueur = LongueurNom(etat.texteRecherche);
+    const bool nom = longueur < EnrApplication::TAILLE_NOM_APPLICATION;
+    return Repondre(*index, nom ? *CaseNom(*index, etat.texteRecherche, longueur) : 0, statut);
 }
 
 }  // namespace mirdo

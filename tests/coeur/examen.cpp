@@ -139,6 +139,31 @@ TEST_F(Examen, UnFichierIllisible)
     }
 }
 
+// Each memory request of the examination refused in turn: the report always
+// has its warning, or says that the warnings were not looked for; a file is
+// never called clean unexamined. Nothing stays allocated.
+TEST_F(Examen, SansMemoireLesAvertissementsLeDisent)
+{
+    const std::string chemin = Fichier("[Canal2]\nTcanal=1\n");
+    for (uint64_t n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        RapportEssai r;
+        inst.plateforme().EchouerAllocation(n);
+        const uint64_t avant = inst.plateforme().Allocations();
+        ExaminerConfiguration(chemin.c_str(), r);
+        const bool toutes = inst.plateforme().Allocations() - avant < n;
+        inst.plateforme().EchouerAllocation(0);
+        ASSERT_EQ(inst.plateforme().AllocationsVivantes(), 0);
+        ASSERT_EQ(r.avertissements.size(), 1u) << r.suite;
+        if (toutes) {
+            EXPECT_EQ(r.avertissements[0], "19 ");
+            break;
+        }
+        EXPECT_TRUE(r.avertissements[0] == "19 " || r.avertissements[0] == "0 ")
+            << r.avertissements[0];
+    }
+}
+
 // A tree already loaded belongs to the running library: nothing is touched.
 TEST_F(Examen, UnArbreDejaChargeEstLaisse)
 {

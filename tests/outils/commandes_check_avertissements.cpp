@@ -130,6 +130,44 @@ const CasAvertissement casAvertissements[] = {
      {"  line 4  [Canal1] Tcanal = \"257\": read as 257, kept on 8 bits as 1"}},
     {"NbCanauxAuDelaDe32Bits", "NbCanaux=1\n", "NbCanaux=4294967297\n",
      {"  line 2  [CONFIG] NbCanaux = \"4294967297\": does not fit 32 bits: read as 1"}},
+    {"NbCanauxHexadecimalAuDelaDe32Bits", "NbCanaux=1\n", "NbCanaux=0x100000001\n",
+     {"  line 2  [CONFIG] NbCanaux = \"0x100000001\": does not fit 32 bits: read as 1"}},
+    // Numbers read otherwise than they are written.
+    {"NombreEnLettres", "PAD=0\n", "PAD=abc\n",
+     {"  line 10  [Canal1.PAD1] PAD = \"abc\": not a number: read as 0"}},
+    {"PrefixeEnCapitale", "PAD=0\n", "PAD=0X10\n",
+     {"  line 10  [Canal1.PAD1] PAD = \"0X10\": read as 0: \"X10\" after the number is never "
+      "read (a base prefix is 0x, 0o or 0b, in lower case)"}},
+    {"PrefixeSeul", "PAD=0\n", "PAD=0x\n",
+     {"  line 10  [Canal1.PAD1] PAD = \"0x\": not a number: read as 0"}},
+    {"TexteApresLeNombre", "Tcanal=1\n", "Tcanal=1x\n",
+     {"  line 4  [Canal1] Tcanal = \"1x\": read as 1: \"x\" after the number is never read"}},
+    {"ZerosEcritsAutrement", "PAD=0\n", "PAD=0x0\n", {}},
+    {"NombreCoupeA29Caracteres", "LAD=3\n", "LAD=000000000000000000000000000003\n",
+     {"  line 13  [Canal1.PAD1.LAD1] LAD = \"000000000000000000000000000003\": only its first 29 "
+      "characters are read: read as 0"}},
+    // No comment syntax: a ';' in a value is part of it; a line of its own
+    // is a key the library never asks for, and harmless.
+    {"PointVirguleApresUnNombre", "NbPAD=1\n", "NbPAD=1 ; one PAD\n",
+     {"  line 7  [Canal1] NbPAD = \"1 ; one PAD\": ';' starts no comment: it and what follows "
+      "are part of the value"}},
+    {"PointVirguleDansLesCaracteristiques", "MODE=ECHO\n", "MODE=ECHO ; echo line\n",
+     {"  line 8  [Canal1] Caracteristiques = \"MODE=ECHO ; echo line\": ';' starts no comment: "
+      "it and what follows are part of the value"}},
+    {"NotesDansUneSectionLue", "Tcanal=1\n", "Tcanal=1\n; the reader's line\n#NbPAD=2\n", {}},
+    // The characteristics are kept on 30 characters.
+    {"CoupeDansUnMot", "MODE=ECHO\n", "MODE=ECHO ADR=lecte:4000 T=5000\n",
+     {"  line 8  [Canal1] Caracteristiques = \"MODE=ECHO ADR=lecte:4000 T=5000\": cut to 30 "
+      "characters: \"T=5000\" is read as \"T=500\""}},
+    {"CoupeEntreDeuxMots", "MODE=ECHO\n", "MODE=ECHO ADR=lecteurs.lo:4000 T=5000 ADR=2\n",
+     {"  line 8  [Canal1] Caracteristiques = \"MODE=ECHO ADR=lecteurs.lo:4000 T=5000 ADR=2\": cut "
+      "to 30 characters: \"T=5000 ADR=2\" is never read"}},
+    {"NoteAuDelaDeLaCoupe", "MODE=ECHO\n", "MODE=ECHO                      ; echo line\n",
+     {"  line 8  [Canal1] Caracteristiques = \"MODE=ECHO                      ; echo line\": ';' "
+      "starts no comment: it and what follows are part of the value",
+      "  line 8  [Canal1] Caracteristiques = \"MODE=ECHO                      ; echo line\": cut "
+      "to 30 characters: \"; echo line\" is never read"}},
+    {"TrenteCaracteresTiennent", "MODE=ECHO\n", "MODE=ECHO ADR=lecteu:4000 T=50\n", {}},
     // Two LADs named PRINC: the library's search finds the later one first
     // (each new node goes to the front of its list).
     {"DeuxLADDeMemeNom", "NbLAD=1\n[Canal1.PAD1.LAD1]\nLAD=3\nNomLAD=PRINC\nNbAlias=1\nNomAlias1=AUX1\n",
@@ -205,6 +243,65 @@ TEST_F(CheckSortie, RapportJsonDUneFaute)
                                    "    \"reason\": \"read as 0, outside 1 to 255\"\n  },\n"))
         << e.sortie;
     EXPECT_TRUE(Contient(e.sortie, "  \"result\": \"problems\"\n")) << e.sortie;
+}
+
+std::string Remplacer(std::string texte, const std::string &ceci, const std::string &cela)
+{
+    for (size_t i = texte.find(ceci); i != std::string::npos; i = texte.find(ceci, i + cela.size()))
+        texte.replace(i, ceci.size(), cela);
+    return texte;
+}
+
+// An ASCII text in UTF-16 with its byte order mark, as a Windows editor saves it.
+std::string Utf16(const std::string &texte, bool grosBoutiste)
+{
+    std::string octets = grosBoutiste ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : texte) {
+        octets += grosBoutiste ? '\0' : c;
+        octets += grosBoutiste ? c : '\0';
+    }
+    return octets;
+}
+
+// The checker reads the file as the library does, whatever its encoding and
+// line ends: the same warnings on the same lines (a file saved as UTF-16 was
+// once called ready to install with a misspelt key).
+TEST_F(CheckSortie, ChaqueCodageDonneLesMemesAvertissements)
+{
+    const std::string texte =
+        Remplacer(Base(rep.CopierPilote("pilote_simule")), "NbAlias=1\n", "NbAlais=1\n");
+    const std::vector<std::string> attendues = {
+        "  line 15  [Canal1.PAD1.LAD1] NbAlais = \"1\": the library never reads this key "
+        "(NbAlias?)",
+        "  line 16  [Canal1.PAD1.LAD1] NomAlias1 = \"AUX1\": beyond NbAlias=0: never read"};
+    const std::pair<std::string, std::string> formes[] = {
+        {"utf8", texte},
+        {"utf8-marque", "\xEF\xBB\xBF" + texte},
+        {"utf16le", Utf16(texte, false)},
+        {"utf16be", Utf16(texte, true)},
+        {"crlf", Remplacer(texte, "\n", "\r\n")},
+        {"cr", Remplacer(texte, "\n", "\r")},
+        {"blancs", Remplacer(texte, "\n", " \t\x1a\n")},
+    };
+    for (const auto &[nom, contenu] : formes) {
+        const Execution e = Executer({"check", rep.Ecrire(nom + ".ini", contenu)});
+        EXPECT_EQ(LignesAvertissement(e.sortie), attendues) << nom << "\n" << e.sortie;
+        EXPECT_EQ(e.statut, SORTIE_AVERTISSEMENTS) << nom;
+    }
+}
+
+// No size past which the warnings stop (they once stopped in silence at
+// 1 MiB): a driver's section of 1.5 MB after the misspelt key.
+TEST_F(CheckSortie, UnGrandFichierGardeSesAvertissements)
+{
+    std::string texte =
+        Remplacer(Base(rep.CopierPilote("pilote_simule")), "NbAlias=1\n", "NbAlais=1\n");
+    texte += "[Simulateur]\n";
+    for (int i = 0; texte.size() < 1500000; ++i)
+        texte += "Cle" + std::to_string(i) + "=une valeur que le pilote lit\n";
+    const Execution e = Executer({"check", rep.Ecrire("grand.ini", texte)});
+    EXPECT_EQ(LignesAvertissement(e.sortie).size(), 2u) << e.sortie.substr(0, 4000);
+    EXPECT_EQ(e.statut, SORTIE_AVERTISSEMENTS);
 }
 
 // A stream whose every write fails, as on a full disk (>/dev/full).

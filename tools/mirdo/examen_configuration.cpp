@@ -36,6 +36,10 @@ const char *NomGenre(GenreAvertissement genre)
     case GenreAvertissement::SectionInconnue: return "unknown-section";
     case GenreAvertissement::ValeurRepliee: return "value-wraps";
     case GenreAvertissement::NomInaccessible: return "unreachable-name";
+    case GenreAvertissement::PointVirgule: return "semicolon-in-value";
+    case GenreAvertissement::NombreMalLu: return "number-misread";
+    case GenreAvertissement::ValeurCoupee: return "value-cut";
+    case GenreAvertissement::NonExamine: return "not-examined";
     }
     return "";
 }

@@ -148,6 +148,8 @@ void EcrirePilotes(std::ostringstream &s, const Examen &e)
 
 std::string LigneAvertissement(const AvertissementExamine &a)
 {
+    if (a.ligne == 0)  // the file as a whole
+        return a.message;
     std::string lieu = "line " + std::to_string(a.ligne) + "  [" + EchapperTexte(a.section) + "]";
     if (!a.cle.empty())
         lieu += " " + EchapperTexte(a.cle) + " = " + Cite(a.valeur);

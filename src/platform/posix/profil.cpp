@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/lexique_ini.h"
 #include "platform/posix/plateforme_posix.h"
 #include "platform/posix/profil.h"
 
@@ -18,9 +19,6 @@ namespace {
 // tests) does not make the cache grow without end: past this many files it
 // starts afresh.
 constexpr size_t FICHIERS_RETENUS = 16;
-
-// GetPrivateProfileIntA reads the value into 30 characters first.
-constexpr uint32_t TAILLE_ENTIER = 30;
 
 bool LireTout(int descripteur, std::string &contenu)
 {
@@ -79,35 +77,6 @@ bool RepertoireExiste(const char *chemin)
                                                      : std::string(chemin, barre);
     struct stat etat;
     return stat(repertoire.c_str(), &etat) == 0 && S_ISDIR(etat.st_mode);
-}
-
-// The leading number of a value, as RtlUnicodeStringToInteger reads it in
-// base 0: control characters and spaces skipped, a sign, a base prefix 0b,
-// 0o or 0x (lower case only), then the digits of that base, wrapping to 32
-// bits.
-uint32_t Nombre(const char *texte)
-{
-    while (*texte != '\0' && static_cast<unsigned char>(*texte) <= ' ')
-        ++texte;
-    const bool negatif = *texte == '-';
-    if (*texte == '+' || *texte == '-')
-        ++texte;
-    uint32_t base = 10;
-    if (texte[0] == '0' && (texte[1] == 'b' || texte[1] == 'o' || texte[1] == 'x')) {
-        base = texte[1] == 'b' ? 2 : texte[1] == 'o' ? 8 : 16;
-        texte += 2;
-    }
-    uint32_t valeur = 0;
-    for (;; ++texte) {
-        const char c = *texte;
-        const uint32_t chiffre = c >= '0' && c <= '9'   ? static_cast<uint32_t>(c - '0')
-                                 : c >= 'a' && c <= 'z' ? static_cast<uint32_t>(c - 'a' + 10)
-                                 : c >= 'A' && c <= 'Z' ? static_cast<uint32_t>(c - 'A' + 10)
-                                                        : base;
-        if (chiffre >= base)
-            return negatif ? 0u - valeur : valeur;
-        valeur = valeur * base + chiffre;
-    }
 }
 
 }  // namespace
@@ -215,10 +184,10 @@ uint32_t LecteurProfil::LireTexte(const char *section, const char *cle, const ch
 uint32_t LecteurProfil::LireEntier(const char *section, const char *cle, int32_t defaut,
                                    const char *fichier)
 {
-    char texte[TAILLE_ENTIER];
+    char texte[ini::TAILLE_ENTIER];
     if (LireTexte(section, cle, "", texte, sizeof texte, fichier) == 0)
         return static_cast<uint32_t>(defaut);
-    return Nombre(texte);
+    return ini::LireNombre(texte).valeur;
 }
 
 void LecteurProfil::Vider()

@@ -18,11 +18,11 @@
 
 struct stat;
 
-namespace mirdo::posix {
+namespace mirdo::ini {
+struct LigneIni;
+}
 
-// The text of a file's content, decoded by its byte order mark
-// (profil_texte.cpp).
-std::string TexteProfil(std::string_view contenu);
+namespace mirdo::posix {
 
 // An ini file once parsed (profil_fichier.cpp). Section and key names are
 // matched without regard to case, as the profile functions match them. The
@@ -39,6 +39,11 @@ public:
     // key's line has no '='. The names are trimmed as the profile functions
     // trim them.
     bool Valeur(std::string_view section, std::string_view cle, std::string_view &valeur) const;
+
+    // The index slots looked at while the section headers were taken in:
+    // about one per header whatever the names, which the tests and the
+    // benchmark of crafted names watch.
+    uint64_t SondagesDesEnTetes() const;
 
 private:
     // A name compared folded to lower case.
@@ -66,9 +71,10 @@ private:
     };
     static constexpr uint32_t AUCUNE = UINT32_MAX;
 
-    void Ligne(std::string_view ligne, uint32_t &courante);
-    // The index slot of that name: its own, or the free one where it goes.
-    size_t Emplacement(std::string_view nom, uint64_t &marque) const;
+    void Ligne(const ini::LigneIni &ligne, uint32_t &courante);
+    // The index slot of that name: its own, or the free one where it goes;
+    // the slots looked at are added to `*sondages` when given.
+    size_t Emplacement(std::string_view nom, uint64_t &marque, uint64_t *sondages = nullptr) const;
     // A name not there yet becomes the last section: its rank; AUCUNE for a
     // name already there.
     uint32_t Ajouter(std::string_view nom);
@@ -89,6 +95,7 @@ private:
     // section in turn, and the sections mostly in the file's order. That one
     // and the next are looked at before the index.
     mutable std::atomic<uint32_t> derniere_{0};
+    uint64_t sondages_ = 0;
 };
 
 // The reader itself (profil.cpp): a cache of the parsed files, so that a
