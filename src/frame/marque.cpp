@@ -26,10 +26,8 @@
 // wake-up arriving.
 #include "frame/marque.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "frame/etat.h"
 #include "platform/platform.h"
@@ -40,9 +38,21 @@ std::atomic<bool> chaineEnCours{false};
 
 namespace {
 
-using Horloge = std::chrono::steady_clock;
+constexpr uint64_t NS_PAR_MS = 1000000;
+constexpr uint64_t SEUIL_FAMINE = NS_PAR_MS;  // 1 ms
 
-constexpr auto SEUIL_FAMINE = std::chrono::milliseconds(1);
+// The platform's clock, in nanoseconds, and its yield: the standard clocks
+// and yield of the Win32 build come from a threads runtime the DLL does not
+// link.
+uint64_t Maintenant()
+{
+    return plateforme().InstantNs();
+}
+
+void Ceder()
+{
+    plateforme().Ceder();
+}
 constexpr int TOURS_ARRIVEE = 4;
 
 // The bits of the mark's word.
@@ -66,18 +76,19 @@ enum Sort : uint32_t { EN_FILE = 0, REVEILLE = 1, REMIS = 2, PRISE = 3, ABANDON 
 struct MarqueOccupe::Limite {
     const std::atomic<bool> *arret;
     bool bornee;
-    Horloge::time_point echeance;
+    uint64_t echeance;  // ns of the platform's clock
 
     bool Atteinte() const
     {
-        return (arret != nullptr && arret->load()) || (bornee && Horloge::now() >= echeance);
+        return (arret != nullptr && arret->load()) || (bornee && Maintenant() >= echeance);
     }
     // The next sleep: ATTENTE_MARQUE_MS, or less when the deadline is nearer.
     uint32_t Sommeil() const
     {
         if (!bornee)
             return ATTENTE_MARQUE_MS;
-        const auto reste = std::chrono::ceil<std::chrono::milliseconds>(echeance - Horloge::now()).count();
+        const uint64_t maintenant = Maintenant();
+        const uint64_t reste = echeance > maintenant ? (echeance - maintenant + NS_PAR_MS - 1) / NS_PAR_MS : 1;
         return reste < 1 ? 1u : reste > ATTENTE_MARQUE_MS ? ATTENTE_MARQUE_MS : static_cast<uint32_t>(reste);
     }
 };
@@ -96,7 +107,7 @@ public:
     {
         while (verrou_.exchange(true, std::memory_order_acquire))
             while (verrou_.load(std::memory_order_relaxed))
-                std::this_thread::yield();
+                Ceder();
     }
     ~VerrouFile() { verrou_.store(false, std::memory_order_release); }
     VerrouFile(const VerrouFile &) = delete;
@@ -131,7 +142,7 @@ bool MarqueOccupe::PrendreEnTournant()
     for (int i = 0; i < TOURS_ARRIVEE; ++i) {
         if (PrendreSiPermis())
             return true;
-        std::this_thread::yield();
+        Ceder();
     }
     return false;
 }
@@ -186,12 +197,11 @@ void MarqueOccupe::Retirer(Attente &moi)
 // threads pass the mark with a single exchange each, and waking them sooner
 // only moves the store from core to core more often. A waiter kept waiting
 // too long asks for a handover at its re-checks.
-uint32_t MarqueOccupe::Dormir(Attente &moi, bool veiller, Horloge::time_point arrivee,
-                              const Limite &limite)
+uint32_t MarqueOccupe::Dormir(Attente &moi, bool veiller, uint64_t arrivee, const Limite &limite)
 {
-    const Horloge::time_point finVeille = Horloge::now() + std::chrono::microseconds(VEILLE_AVANT_SOMMEIL_US);
-    while (veiller && moi.sort.load(std::memory_order_relaxed) == EN_FILE && Horloge::now() < finVeille)
-        std::this_thread::yield();
+    const uint64_t finVeille = Maintenant() + VEILLE_AVANT_SOMMEIL_US * 1000ull;
+    while (veiller && moi.sort.load(std::memory_order_relaxed) == EN_FILE && Maintenant() < finVeille)
+        Ceder();
     for (;;) {
         uint32_t sort = EN_FILE;
         // The limit is looked at after the word says DORT: a shutdown signal
@@ -213,7 +223,7 @@ uint32_t MarqueOccupe::Dormir(Attente &moi, bool veiller, Horloge::time_point ar
             Retirer(moi);
             return PRISE;
         }
-        if (Horloge::now() - arrivee >= SEUIL_FAMINE)
+        if (Maintenant() - arrivee >= SEUIL_FAMINE)
             while ((v & (TENUE | REMISE_DIRECTE)) == TENUE &&
                    !mot_.compare_exchange_weak(v, v | REMISE_DIRECTE, std::memory_order_relaxed)) {
             }
@@ -222,7 +232,7 @@ uint32_t MarqueOccupe::Dormir(Attente &moi, bool veiller, Horloge::time_point ar
 
 bool MarqueOccupe::Attendre(const Limite &limite)
 {
-    const Horloge::time_point arrivee = Horloge::now();
+    const uint64_t arrivee = Maintenant();
     if (PrendreEnTournant())
         return true;
     bool dejaAttendu = false;
@@ -232,7 +242,7 @@ bool MarqueOccupe::Attendre(const Limite &limite)
         if (limite.Atteinte())
             return false;
         Attente moi;
-        const bool famine = Horloge::now() - arrivee >= SEUIL_FAMINE;
+        const bool famine = Maintenant() - arrivee >= SEUIL_FAMINE;
         if (!Enfiler(moi, dejaAttendu, famine))
             continue;
         dejaAttendu = true;
@@ -295,7 +305,7 @@ void MarqueOccupe::Prendre()
     if (mot_.compare_exchange_strong(libre, TENUE, std::memory_order_acquire))
         NoterOccupant();
     else
-        Attendre(Limite{nullptr, false, {}});
+        Attendre(Limite{nullptr, false, 0});
 }
 
 bool MarqueOccupe::PrendreAuPlus(uint32_t delaiMs)
@@ -305,7 +315,7 @@ bool MarqueOccupe::PrendreAuPlus(uint32_t delaiMs)
         NoterOccupant();
         return true;
     }
-    return Attendre(Limite{nullptr, true, Horloge::now() + std::chrono::milliseconds(delaiMs)});
+    return Attendre(Limite{nullptr, true, Maintenant() + delaiMs * NS_PAR_MS});
 }
 
 bool MarqueOccupe::PrendreSaufArret()
@@ -315,7 +325,7 @@ bool MarqueOccupe::PrendreSaufArret()
         NoterOccupant();
         return true;
     }
-    return Attendre(Limite{&arret_, false, {}});
+    return Attendre(Limite{&arret_, false, 0});
 }
 
 void MarqueOccupe::Rendre()

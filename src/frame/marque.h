@@ -9,7 +9,6 @@
 #define MIRDO_FRAME_MARQUE_H
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 
 namespace mirdo {
@@ -76,8 +75,7 @@ private:
     bool PrendreEnTournant();
     bool Enfiler(Attente &moi, bool enTete, bool famine);
     void Retirer(Attente &moi);
-    uint32_t Dormir(Attente &moi, bool veiller, std::chrono::steady_clock::time_point arrivee,
-                    const Limite &limite);
+    uint32_t Dormir(Attente &moi, bool veiller, uint64_t arrivee, const Limite &limite);
     bool Attendre(const Limite &limite);
     bool RendreSansReveil();
     void RendreAvecFile();
