@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "partie.h"
+
 namespace pilote_reel {
 namespace {
 
@@ -102,8 +104,8 @@ bool LireOptionCadrage(std::string_view mot, Cadrage *cadrage, bool *connu)
     size_t egal = mot.find('=');
     if (egal == std::string_view::npos)
         return true;
-    const std::string_view cle = mot.substr(0, egal);
-    const std::string_view valeur = mot.substr(egal + 1);
+    const std::string_view cle = Partie(mot, 0, egal);
+    const std::string_view valeur = Partie(mot, egal + 1);
     if (MemeNom(cle, "FIN") || MemeNom(cle, "LG")) {
         *connu = true;
         return LireDelimitation(cle, valeur, cadrage);

@@ -24,12 +24,8 @@ MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProInit(uint32_t, const char *, uint32
 
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProTermin(void)
 {
-    try {
-        ToutDeconnecter();
-        return 0;
-    } catch (...) {
-        return SIMULE_RESSOURCES;
-    }
+    ToutDeconnecter();
+    return 0;
 }
 
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProGetStatus(void)
@@ -52,22 +48,15 @@ MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProExchange(uint32_t typeCanal, uint32
                                                 uint32_t lgMessage, void *reponse,
                                                 uint32_t *lgReponse)
 {
-    // Nothing here allocates; the only thing that can throw is the table's
-    // lock, on a system error, and nothing is let out to the library, which
-    // is C.
-    try {
-        Reglages reglages;
-        if (!LireCanal(typeCanal, numIndex, &reglages)) {
-            if (lgReponse != nullptr)
-                *lgReponse = 0;
-            return SIMULE_NON_CONNECTE;
-        }
-        return Echanger(reglages, numPAD, message, lgMessage, reponse, lgReponse);
-    } catch (...) {
+    // Nothing here allocates or throws: the table and its lock are the
+    // system's own (canaux.cpp).
+    Reglages reglages;
+    if (!LireCanal(typeCanal, numIndex, &reglages)) {
         if (lgReponse != nullptr)
             *lgReponse = 0;
-        return SIMULE_RESSOURCES;
+        return SIMULE_NON_CONNECTE;
     }
+    return Echanger(reglages, numPAD, message, lgMessage, reponse, lgReponse);
 }
 
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProSetExclusivity(uint32_t, uint32_t, uint32_t)
@@ -83,24 +72,16 @@ MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProReleaseExclusivity(uint32_t, uint32
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProConnect(uint32_t typeCanal, uint32_t numIndex,
                                                const char *caracteristiques)
 {
-    try {
-        Reglages reglages;
-        if (!LireCaracteristiques(caracteristiques, &reglages))
-            return SIMULE_CARACTERISTIQUES;
-        return Connecter(typeCanal, numIndex, reglages) ? 0 : SIMULE_RESSOURCES;
-    } catch (...) {
-        return SIMULE_RESSOURCES;
-    }
+    Reglages reglages;
+    if (!LireCaracteristiques(caracteristiques, &reglages))
+        return SIMULE_CARACTERISTIQUES;
+    return Connecter(typeCanal, numIndex, reglages) ? 0 : SIMULE_RESSOURCES;
 }
 
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProDisconnect(uint32_t typeCanal, uint32_t numIndex)
 {
-    try {
-        Deconnecter(typeCanal, numIndex);
-        return 0;
-    } catch (...) {
-        return SIMULE_RESSOURCES;  // the table's lock could not be taken
-    }
+    Deconnecter(typeCanal, numIndex);
+    return 0;
 }
 
 }  // extern "C"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "caracteristiques.h"
+#include "partie.h"
 
 namespace pilote_reel {
 
@@ -14,12 +15,12 @@ bool LireDestination(const Mots &mots, size_t *suivant, Destination *d)
     size_t deuxPoints = mot.rfind(':');
     if (deuxPoints == std::string_view::npos)
         return false;
-    std::string_view hote = mot.substr(0, deuxPoints);
+    std::string_view hote = Partie(mot, 0, deuxPoints);
     if (hote.size() >= 2 && hote.front() == '[' && hote.back() == ']')
-        hote = hote.substr(1, hote.size() - 2);
+        hote = Partie(hote, 1, hote.size() - 2);
     uint32_t port = 0;
     if (hote.empty() || hote.size() >= sizeof d->hote ||
-        !LireDecimal(mot.substr(deuxPoints + 1), 65535, &port) || port == 0)
+        !LireDecimal(Partie(mot, deuxPoints + 1), 65535, &port) || port == 0)
         return false;
     std::memcpy(d->hote, hote.data(), hote.size());
     d->hote[hote.size()] = '\0';

@@ -259,6 +259,34 @@ uintptr_t DernierOctetEcrivable(const char *nom)
     return cherche.octet;
 }
 
+// An unloaded object's address made ours again, unwritable: after the unload
+// any mapping may take the addresses (the sanitizers' allocators do), and the
+// probe is then right to find them writable. Holding the page with no access
+// (never replacing a mapping) makes the question sound; false when another
+// mapping took the page first, and the address then tells nothing.
+class PageRetenue {
+public:
+    explicit PageRetenue(uintptr_t octet)
+        : page_(reinterpret_cast<void *>(octet & ~(Pages::TaillePage() - 1)))
+    {
+        void *obtenue = mmap(page_, Pages::TaillePage(), PROT_NONE,
+                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+        retenue_ = obtenue == page_;
+        if (obtenue != MAP_FAILED && !retenue_)
+            munmap(obtenue, Pages::TaillePage());  // a kernel without the flag put it elsewhere
+    }
+    ~PageRetenue()
+    {
+        if (retenue_)
+            munmap(page_, Pages::TaillePage());
+    }
+    bool Retenue() const { return retenue_; }
+
+private:
+    void *page_;
+    bool retenue_ = false;
+};
+
 // The cache of static data follows the loader: an object's data passes
 // while it is loaded, and its addresses do not once it is unloaded.
 TEST(PlateformeSonde, DonneesDUnObjetDecharge)
@@ -270,6 +298,9 @@ TEST(PlateformeSonde, DonneesDUnObjetDecharge)
     EXPECT_FALSE(NonInscriptible(reinterpret_cast<const void *>(octet), 1));
     ASSERT_EQ(dlclose(objet), 0);
     ASSERT_EQ(DernierOctetEcrivable("pilote_simule"), 0u) << "the driver stayed loaded";
+    PageRetenue retenue(octet);
+    if (!retenue.Retenue())
+        GTEST_SKIP() << "another mapping took the unloaded object's page";
     EXPECT_TRUE(NonInscriptible(reinterpret_cast<const void *>(octet), 1));
 }
 
@@ -279,6 +310,7 @@ TEST(PlateformeSonde, DonneesStatiquesPendantDesChargements)
 {
     std::atomic<bool> fini{false};
     std::atomic<int> fausses{0};
+    int prises = 0;  // cycles whose unloaded page another mapping took first
     std::vector<std::thread> sondeurs;
     for (int f = 0; f < 3; ++f)
         sondeurs.emplace_back([&] {
@@ -294,12 +326,17 @@ TEST(PlateformeSonde, DonneesStatiquesPendantDesChargements)
         const uintptr_t octet = DernierOctetEcrivable("pilote_simule");
         fausses += NonInscriptible(reinterpret_cast<const void *>(octet), 1) ? 1 : 0;
         dlclose(objet);
-        fausses += NonInscriptible(reinterpret_cast<const void *>(octet), 1) ? 0 : 1;
+        PageRetenue retenue(octet);
+        if (retenue.Retenue())
+            fausses += NonInscriptible(reinterpret_cast<const void *>(octet), 1) ? 0 : 1;
+        else
+            ++prises;
     }
     fini = true;
     for (std::thread &f : sondeurs)
         f.join();
     EXPECT_EQ(fausses.load(), 0);
+    EXPECT_LT(prises, 100) << "no unloaded page was ever held: the unload went unchecked";
 }
 
 // A forked child probes as its parent did: its own stack, static data and

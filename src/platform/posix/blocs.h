@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "platform/table_cles.h"
+#include "platform/verrou.h"
 
 namespace mirdo::posix {
 
@@ -31,7 +32,7 @@ public:
     void ApresFork() { verrou_.unlock(); }
 
 private:
-    std::mutex verrou_;
+    Verrou verrou_;
     TableCles cles_;
 };
 

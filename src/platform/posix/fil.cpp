@@ -11,13 +11,32 @@
 
 namespace mirdo::posix {
 
+namespace {
+
+// The kernel's thread id of this thread, 0 until asked. In the static TLS
+// block (4 bytes of glibc's reserve for libraries loaded later), as the
+// probe's stack bounds are (sonde.cpp): a dynamic block is allocated at the
+// thread's first use of it, and when memory has run out then the loader
+// ends the process ("cannot allocate memory for thread-local data").
+__attribute__((tls_model("initial-exec"))) thread_local uint32_t identifiantDuFil = 0;
+
+}  // namespace
+
 uint32_t PlateformePosix::IdentifiantFil()
 {
     // The kernel's thread id, as GetCurrentThreadId gives Windows' own: never
     // 0, and the same number a debugger or ps shows. Kept per thread so that
     // a trace line costs no system call.
-    thread_local const uint32_t identifiant = static_cast<uint32_t>(syscall(SYS_gettid));
-    return identifiant;
+    if (identifiantDuFil == 0)
+        identifiantDuFil = static_cast<uint32_t>(syscall(SYS_gettid));
+    return identifiantDuFil;
+}
+
+// The one thread of a forked child is a new thread of the kernel's: the
+// forking thread's id, kept, is not its own.
+void PlateformePosix::OublierIdentifiantFil()
+{
+    identifiantDuFil = 0;
 }
 
 void PlateformePosix::Dormir(uint32_t ms)

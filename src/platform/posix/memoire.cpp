@@ -16,7 +16,7 @@ PoigneeBloc TableBlocs::Allouer(uint32_t drapeaux, uint32_t taille)
     void *adresse = (drapeaux & BLOC_ZERO) != 0 ? std::calloc(1, octets) : std::malloc(octets);
     if (adresse == nullptr)
         return 0;
-    std::lock_guard<std::mutex> garde(verrou_);
+    std::lock_guard<Verrou> garde(verrou_);
     const PoigneeBloc bloc = cles_.Ajouter(adresse);
     if (bloc == 0)
         std::free(adresse);
@@ -25,7 +25,7 @@ PoigneeBloc TableBlocs::Allouer(uint32_t drapeaux, uint32_t taille)
 
 void *TableBlocs::Verrouiller(PoigneeBloc bloc)
 {
-    std::lock_guard<std::mutex> garde(verrou_);
+    std::lock_guard<Verrou> garde(verrou_);
     return cles_.Trouver(bloc);
 }
 
@@ -39,7 +39,7 @@ void TableBlocs::Liberer(PoigneeBloc bloc)
 {
     void *adresse = nullptr;
     {
-        std::lock_guard<std::mutex> garde(verrou_);
+        std::lock_guard<Verrou> garde(verrou_);
         // As GlobalFree, an unknown handle is ignored (null is freed as
         // nothing).
         adresse = cles_.Retirer(bloc);
@@ -49,7 +49,7 @@ void TableBlocs::Liberer(PoigneeBloc bloc)
 
 void TableBlocs::Vider()
 {
-    std::lock_guard<std::mutex> garde(verrou_);
+    std::lock_guard<Verrou> garde(verrou_);
     cles_.Vider();
 }
 
