@@ -3,6 +3,7 @@
 #include "cycle/chargement.h"
 
 #include "cycle/chaines.h"
+#include "diag/journal.h"
 #include "frame/etat.h"
 #include "frame/texte.h"
 #include "mirdo_statuts.h"
@@ -36,6 +37,8 @@ bool EnregistrerRepertoires()
 
 bool AttacherProcessus()
 {
+    // As the directory, the journal is chosen by the environment at load.
+    OuvrirJournal();
     if (EnregistrerRepertoires())
         return true;
     // A build that cannot refuse the load answers this to every call.
@@ -50,6 +53,7 @@ void DetacherProcessus()
     if (etat.dechargementFait.exchange(true))
         return;
     TermGestionnaire();
+    FermerJournal();
 }
 
 }  // namespace mirdo

@@ -29,8 +29,9 @@ bool ProtocoleNouveau(uint16_t protocole, uint16_t *vus, uint16_t &nbVus);
 // bytes.
 bool CheminPilote(uint16_t protocole, FichierPilote &fichier, const char *defaut);
 
-// Binds the nine entry points of e.hBibliotheque into `e`. Answers how many
-// are missing, their names in `manquants` (room for nine) when not null.
+// Binds the nine entry points of e.hBibliotheque into `e`, and the optional
+// ones it exports. Answers how many of the nine are missing, their names in
+// `manquants` (room for nine) when not null.
 uint8_t LierPointsEntree(EntreeProtocole &e, const char **manquants);
 
 }  // namespace mirdo

@@ -3,6 +3,7 @@
 // on the reader).
 #include <cstring>
 
+#include "cycle/journal_appels.h"
 #include "frame/etat.h"
 #include "cycle/section.h"
 #include "mirdo.h"
@@ -116,6 +117,7 @@ using namespace mirdo;
 extern "C" uint16_t MIRDO_APPEL EcritContexte(uint32_t typeContexte, uint32_t numSession,
                                               void *contexte, uint16_t *taille)
 {
+    MIRDO_JOURNALISER(EcritContexte, typeContexte, numSession, contexte, taille);
     VerificationHorsMarque zone([=]() -> uint16_t {
         if (contexte == nullptr || taille == nullptr)
             return CR_PARAMETRE_INVALIDE;
@@ -138,6 +140,7 @@ extern "C" uint16_t MIRDO_APPEL EcritContexte(uint32_t typeContexte, uint32_t nu
 extern "C" uint16_t MIRDO_APPEL LitContexte(uint32_t typeContexte, uint32_t numSession,
                                             void *contexte, uint16_t *taille)
 {
+    MIRDO_JOURNALISER(LitContexte, typeContexte, numSession, contexte, taille);
     VerificationHorsMarque zone([=]() -> uint16_t {
         if (contexte == nullptr || taille == nullptr)
             return CR_PARAMETRE_INVALIDE;

@@ -3,6 +3,7 @@
 // channel.
 #include <cstring>
 
+#include "cycle/journal_appels.h"
 #include "drivers/pilotes.h"
 #include "frame/etat.h"
 #include "frame/texte.h"
@@ -244,6 +245,7 @@ using namespace mirdo;
 extern "C" uint16_t MIRDO_APPEL OuvrirSession(const char *nomApplication, const char *nomLecteur,
                                               uint16_t *numSession, uint8_t *numLAD)
 {
+    MIRDO_JOURNALISER(OuvrirSession, nomApplication, nomLecteur, numSession, numLAD);
     SectionGardee section;
     if (section.StatutInit() != CR_OK)
         return section.StatutInit();
@@ -253,6 +255,7 @@ extern "C" uint16_t MIRDO_APPEL OuvrirSession(const char *nomApplication, const 
 
 extern "C" uint16_t MIRDO_APPEL FermerSession(uint32_t numSession, uint16_t *numExclusivite)
 {
+    MIRDO_JOURNALISER(FermerSession, numSession, numExclusivite);
     SectionGardee section;
     if (section.StatutInit() != CR_OK)
         return section.StatutInit();

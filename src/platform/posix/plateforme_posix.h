@@ -76,6 +76,16 @@ public:
                           IdentiteFichier &identite) override;
     bool SupprimerFichierEcrit(const char *chemin, const IdentiteFichier &identite) override;
 
+    // journal.cpp: getenv, a descriptor opened O_APPEND, the process id and
+    // the clocks.
+    uint32_t LireVariable(const char *nom, char *tampon, uint32_t taille) override;
+    PoigneeAjout OuvrirAjout(const char *chemin) override;
+    bool Ajouter(PoigneeAjout fichier, const void *octets, size_t taille) override;
+    void FermerAjout(PoigneeAjout fichier) override;
+    uint32_t IdentifiantProcessus() override;
+    uint64_t HeureMicrosecondes() override;
+    uint64_t InstantMicrosecondes() override;
+
     // sortie.cpp: a handler of this module run first at process exit.
     bool InscrireSortie(RappelSortie rappel) override;
 

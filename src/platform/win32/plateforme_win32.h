@@ -66,6 +66,16 @@ public:
                           IdentiteFichier &identite) override;
     bool SupprimerFichierEcrit(const char *chemin, const IdentiteFichier &identite) override;
 
+    // journal.cpp: GetEnvironmentVariableA, a file opened for appending only
+    // (FILE_APPEND_DATA), the process id and the clocks.
+    uint32_t LireVariable(const char *nom, char *tampon, uint32_t taille) override;
+    PoigneeAjout OuvrirAjout(const char *chemin) override;
+    bool Ajouter(PoigneeAjout fichier, const void *octets, size_t taille) override;
+    void FermerAjout(PoigneeAjout fichier) override;
+    uint32_t IdentifiantProcessus() override;
+    uint64_t HeureMicrosecondes() override;
+    uint64_t InstantMicrosecondes() override;
+
     // sortie.cpp: no order at process exit to be had.
     bool InscrireSortie(RappelSortie rappel) override;
 };

@@ -1,0 +1,79 @@
+// What the call journal needs of the system: its variable, a file that
+// every thread and process appends whole lines to, and the clocks.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include "platform/win32/plateforme_win32.h"
+
+namespace mirdo::win32 {
+
+namespace {
+
+// 100-nanosecond intervals from 1601-01-01 to 1970-01-01.
+constexpr uint64_t DEBUT_1970 = 116444736000000000ull;
+
+}  // namespace
+
+uint32_t PlateformeWin32::LireVariable(const char *nom, char *tampon, uint32_t taille)
+{
+    if (taille == 0)
+        return 0;
+    // Answers the length without terminator, or the room needed when it
+    // does not fit, or 0 when the variable is not set.
+    const DWORD longueur = GetEnvironmentVariableA(nom, tampon, taille);
+    if (longueur == 0 || longueur >= taille) {
+        tampon[0] = '\0';
+        return 0;
+    }
+    return longueur;
+}
+
+PoigneeAjout PlateformeWin32::OuvrirAjout(const char *chemin)
+{
+    // Appending only (FILE_APPEND_DATA without FILE_WRITE_DATA): the system
+    // puts each write at the end as it is then, in one step. Shared with
+    // every other writer and reader of the file.
+    HANDLE h = CreateFileA(chemin, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return h == INVALID_HANDLE_VALUE ? 0 : reinterpret_cast<PoigneeAjout>(h);
+}
+
+bool PlateformeWin32::Ajouter(PoigneeAjout fichier, const void *octets, size_t taille)
+{
+    DWORD ecrits = 0;
+    return fichier != 0 &&
+           WriteFile(reinterpret_cast<HANDLE>(fichier), octets, static_cast<DWORD>(taille), &ecrits,
+                     nullptr) &&
+           ecrits == taille;
+}
+
+void PlateformeWin32::FermerAjout(PoigneeAjout fichier)
+{
+    if (fichier != 0)
+        CloseHandle(reinterpret_cast<HANDLE>(fichier));
+}
+
+uint32_t PlateformeWin32::IdentifiantProcessus()
+{
+    return GetCurrentProcessId();
+}
+
+uint64_t PlateformeWin32::HeureMicrosecondes()
+{
+    FILETIME f;
+    GetSystemTimeAsFileTime(&f);
+    const uint64_t intervalles = (static_cast<uint64_t>(f.dwHighDateTime) << 32) | f.dwLowDateTime;
+    return intervalles < DEBUT_1970 ? 0 : (intervalles - DEBUT_1970) / 10u;
+}
+
+uint64_t PlateformeWin32::InstantMicrosecondes()
+{
+    LARGE_INTEGER frequence, compte;
+    QueryPerformanceFrequency(&frequence);
+    QueryPerformanceCounter(&compte);
+    const uint64_t f = static_cast<uint64_t>(frequence.QuadPart);
+    const uint64_t c = static_cast<uint64_t>(compte.QuadPart);
+    return c / f * 1000000u + c % f * 1000000u / f;
+}
+
+}  // namespace mirdo::win32
