@@ -6,13 +6,20 @@ namespace pilote_reel {
 namespace {
 
 constexpr size_t TAILLE_REBUT = 512;
-// At most this much is dropped before an exchange: a reader that never
-// stops talking is not waited for.
-constexpr size_t PURGE_MAX = 64 * 1024;
+
+// One wait for bytes, with what is left of the exchange: once its time is
+// up, bytes still coming do not hold it.
+Faute LireAvantLEcheance(Poignee &ligne, const Echeance &echeance, uint8_t *octets, size_t taille,
+                         size_t *lus)
+{
+    const uint32_t restant = echeance.Restant();
+    if (restant == 0)
+        return Faute::Delai;
+    return LireLigne(ligne, octets, taille, restant, lus);
+}
 
 // Reads exactly `taille` bytes; with a null `zone`, drops them.
-Faute LireExactement(Poignee ligne, const Echeance &echeance, uint8_t *zone, size_t taille,
-                     Reception *r)
+Faute LireExactement(Poignee &ligne, const Echeance &echeance, uint8_t *zone, size_t taille)
 {
     uint8_t rebut[TAILLE_REBUT];
     size_t faits = 0;
@@ -22,28 +29,27 @@ Faute LireExactement(Poignee ligne, const Echeance &echeance, uint8_t *zone, siz
         if (zone == nullptr)
             voulus = std::min(voulus, sizeof rebut);
         size_t lus = 0;
-        Faute f = LireLigne(ligne, vers, voulus, echeance.Restant(), &lus);
+        Faute f = LireAvantLEcheance(ligne, echeance, vers, voulus, &lus);
         if (f != Faute::Aucune)
             return f;
-        r->entamee = true;
         faits += lus;
     }
     return Faute::Aucune;
 }
 
-Faute RecevoirLongueur(Poignee ligne, const Cadrage &c, const Echeance &echeance, uint8_t *zone,
-                       uint32_t capacite, Reception *r)
+Faute RecevoirLongueur(Poignee &ligne, const Cadrage &c, const Echeance &echeance, uint8_t *zone,
+                       uint32_t capacite, uint32_t *longueur)
 {
     uint8_t entete[2] = {0, 0};
-    Faute f = LireExactement(ligne, echeance, entete, c.octetsLongueur, r);
+    Faute f = LireExactement(ligne, echeance, entete, c.octetsLongueur);
     if (f != Faute::Aucune)
         return f;
     uint32_t annoncee = c.octetsLongueur == 1 ? entete[0] : (uint32_t{entete[0]} << 8) | entete[1];
     bool tient = annoncee <= capacite;
-    f = LireExactement(ligne, echeance, tient ? zone : nullptr, annoncee, r);
+    f = LireExactement(ligne, echeance, tient ? zone : nullptr, annoncee);
     if (f != Faute::Aucune)
         return f;
-    r->longueur = annoncee;
+    *longueur = annoncee;
     return tient ? Faute::Aucune : Faute::ReponseTropGrande;
 }
 
@@ -76,33 +82,30 @@ private:
     uint8_t rebut_[TAILLE_REBUT];
 };
 
-Faute RecevoirFlux(Poignee ligne, const Cadrage &c, const Echeance &echeance, uint8_t *zone,
-                   uint32_t capacite, Reception *r)
+Faute RecevoirFlux(Poignee &ligne, const Cadrage &c, const Echeance &echeance, uint8_t *zone,
+                   uint32_t capacite, uint32_t *longueur)
 {
     const bool terminateur = c.delimitation == Delimitation::Terminateur;
     Accumulateur acc(zone, capacite);
     for (;;) {
-        uint32_t attente = echeance.Restant();
-        if (!terminateur && acc.Total() > 0)
-            attente = std::min(attente, c.silenceMs);
+        const uint32_t restant = echeance.Restant();
+        if (restant == 0)
+            return Faute::Delai;
+        // Silence framing: once some bytes came, Q= of quiet ends the
+        // answer, when it fits in the time left.
+        const bool silenceFinit = !terminateur && acc.Total() > 0 && c.silenceMs < restant;
         size_t lus = 0;
-        Faute f = LireLigne(ligne, acc.Cible(), acc.Place(), attente, &lus);
-        if (f != Faute::Aucune) {
-            // Silence framing: quiet after some bytes, or the reader closing
-            // after them, ends the answer; before any byte it is a fault, and
-            // so is an answer still coming when the time is up.
-            if (terminateur || acc.Total() == 0)
-                return f;
-            if (f == Faute::Delai && echeance.Restant() == 0)
-                return f;
-            r->finDeLigne = f == Faute::Coupure;
+        Faute f = LireLigne(ligne, acc.Cible(), acc.Place(), silenceFinit ? c.silenceMs : restant, &lus);
+        if (f == Faute::Delai && silenceFinit)
             break;
-        }
-        r->entamee = true;
+        // The time is up, or the line ended or was reset: whatever came,
+        // that is no end of an answer.
+        if (f != Faute::Aucune)
+            return f;
         if (acc.Prendre(lus, terminateur, c.terminateur))
             break;
     }
-    r->longueur = acc.Total();
+    *longueur = acc.Total();
     return acc.Total() > capacite ? Faute::ReponseTropGrande : Faute::Aucune;
 }
 
@@ -126,28 +129,13 @@ Faute Entete(const Cadrage &cadrage, bool adresse, uint8_t pad, uint32_t lgMessa
     return Faute::Aucune;
 }
 
-Faute RecevoirReponse(Poignee ligne, const Cadrage &cadrage, const Echeance &echeance,
-                      uint8_t *zone, uint32_t capacite, Reception *reception)
+Faute RecevoirReponse(Poignee &ligne, const Cadrage &cadrage, const Echeance &echeance,
+                      uint8_t *zone, uint32_t capacite, uint32_t *longueur)
 {
-    *reception = Reception{};
+    *longueur = 0;
     if (cadrage.delimitation == Delimitation::Longueur)
-        return RecevoirLongueur(ligne, cadrage, echeance, zone, capacite, reception);
-    return RecevoirFlux(ligne, cadrage, echeance, zone, capacite, reception);
-}
-
-Faute Purger(Poignee ligne)
-{
-    uint8_t rebut[TAILLE_REBUT];
-    for (size_t jetes = 0; jetes < PURGE_MAX;) {
-        size_t lus = 0;
-        Faute f = LireLigne(ligne, rebut, sizeof rebut, 0, &lus);
-        if (f == Faute::Delai)
-            return Faute::Aucune;
-        if (f != Faute::Aucune)
-            return f;
-        jetes += lus;
-    }
-    return Faute::Aucune;
+        return RecevoirLongueur(ligne, cadrage, echeance, zone, capacite, longueur);
+    return RecevoirFlux(ligne, cadrage, echeance, zone, capacite, longueur);
 }
 
 }  // namespace pilote_reel

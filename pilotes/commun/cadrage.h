@@ -28,21 +28,14 @@ struct Cadrage {
 Faute Entete(const Cadrage &cadrage, bool adresse, uint8_t pad, uint32_t lgMessage,
              uint8_t entete[3], size_t *taille);
 
-struct Reception {
-    uint32_t longueur = 0;    // the answer's length, in the area or not
-    bool finDeLigne = false;  // the reader closed the line after its answer (silence framing)
-    bool entamee = false;     // at least one byte of the answer arrived
-};
-
-// Reads one answer into `zone` (at most `capacite` bytes). An answer larger
-// than the area is read to its end, its excess dropped, its full length
-// given, and Faute::ReponseTropGrande answered.
-Faute RecevoirReponse(Poignee ligne, const Cadrage &cadrage, const Echeance &echeance,
-                      uint8_t *zone, uint32_t capacite, Reception *reception);
-
-// Drops what arrived since the last answer (a late answer after a timeout
-// never passes for the next one); Faute::Coupure when the other end closed.
-Faute Purger(Poignee ligne);
+// Reads one answer into `zone` (at most `capacite` bytes) before the
+// deadline, and gives its length in `*longueur`. An answer larger than the
+// area is read to its end, its excess dropped, its full length given, and
+// Faute::ReponseTropGrande answered. Only the framing ends an answer: the
+// line ending or resetting is Faute::Coupure, the deadline Faute::Delai,
+// whatever arrived before.
+Faute RecevoirReponse(Poignee &ligne, const Cadrage &cadrage, const Echeance &echeance,
+                      uint8_t *zone, uint32_t capacite, uint32_t *longueur);
 
 }  // namespace pilote_reel
 

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "cadrage.h"
+#include "calme.h"
 #include "caracteristiques.h"
 #include "echeance.h"
 #include "ligne.h"
@@ -27,6 +28,9 @@ struct Ligne {
     Poignee poignee;
     bool ouverte;
     uint32_t generation;  // of the settings the line was opened with
+    // After a timeout on a line kept open; it stays when the line is closed
+    // and opened again, as a reopened device is the same wire.
+    Quarantaine quarantaine;
 };
 
 struct Canal {
@@ -97,33 +101,51 @@ Faute Prendre(uint16_t cle, size_t indice, Prise *prise)
     return Faute::Aucune;
 }
 
-Faute Envoyer(Poignee ligne, const uint8_t *entete, size_t taille, const void *message,
+Faute Envoyer(const Poignee &ligne, const uint8_t *entete, size_t taille, const void *message,
               uint32_t lgMessage, const Echeance &echeance)
 {
     const uint8_t *octets = static_cast<const uint8_t *>(message);
     if (taille == 0)
-        return EcrireLigne(ligne, octets, lgMessage, echeance.Restant());
+        return EcrireLigne(ligne, octets, lgMessage, echeance);
     if (taille + lgMessage <= ENVOI_GROUPE) {
         uint8_t groupe[ENVOI_GROUPE];
         std::memcpy(groupe, entete, taille);
         if (lgMessage > 0)
             std::memcpy(groupe + taille, octets, lgMessage);
-        return EcrireLigne(ligne, groupe, taille + lgMessage, echeance.Restant());
+        return EcrireLigne(ligne, groupe, taille + lgMessage, echeance);
     }
-    Faute f = EcrireLigne(ligne, entete, taille, echeance.Restant());
-    return f != Faute::Aucune ? f : EcrireLigne(ligne, octets, lgMessage, echeance.Restant());
+    Faute f = EcrireLigne(ligne, entete, taille, echeance);
+    return f != Faute::Aucune ? f : EcrireLigne(ligne, octets, lgMessage, echeance);
 }
 
 Faute Ouvrir(Ligne &ligne, const Reglages &r, uint8_t pad, const Echeance &echeance)
 {
-    Faute f = OuvrirLigne(r.destination, pad, echeance.Restant(), &ligne.poignee);
+    Faute f = OuvrirLigne(r.destination, pad, echeance, &ligne.poignee);
     ligne.ouverte = f == Faute::Aucune;
     return f;
 }
 
+// The line open and holding nothing an earlier exchange left. A kept line
+// found closed by the other end is opened again: nothing of this message
+// has been written, so it cannot reach the reader twice. Once a message has
+// been written, no fault sends it again: the reader may have read it.
+Faute Preparer(Ligne &ligne, const Reglages &r, uint8_t pad, const Echeance &echeance)
+{
+    if (ligne.ouverte && ligne.quarantaine.dureeMs == 0 && Purger(ligne.poignee) != Faute::Aucune)
+        Fermer(ligne);
+    if (!ligne.ouverte) {
+        Faute f = Ouvrir(ligne, r, pad, echeance);
+        if (f != Faute::Aucune)
+            return f;
+    }
+    if (ligne.quarantaine.dureeMs == 0)
+        return Faute::Aucune;
+    return AttendreLeCalme(ligne.poignee, echeance, &ligne.quarantaine);
+}
+
 Faute EchangerSurLigne(Ligne &ligne, const Reglages &r, uint8_t pad, const void *message,
                        uint32_t lgMessage, uint8_t *zone, uint32_t capacite, uint32_t *lgReponse,
-                       const Echeance &echeance)
+                       uint32_t delai, const Echeance &echeance)
 {
     // A message its length cannot carry opens nothing.
     uint8_t entete[3];
@@ -131,30 +153,24 @@ Faute EchangerSurLigne(Ligne &ligne, const Reglages &r, uint8_t pad, const void 
     Faute f = Entete(r.cadrage, AvecAdresse(r.destination), pad, lgMessage, entete, &taille);
     if (f != Faute::Aucune)
         return f;
-    // A reader server that closed the connection since the last answer (one
-    // connection per exchange) is simply reached again.
-    if (ligne.ouverte && Purger(ligne.poignee) != Faute::Aucune)
-        Fermer(ligne);
-    for (int essai = 0;; ++essai) {
-        const bool reprise = ligne.ouverte;
-        f = reprise ? Faute::Aucune : Ouvrir(ligne, r, pad, echeance);
-        if (f != Faute::Aucune)
-            return f;
-        Reception reception;
-        f = Envoyer(ligne.poignee, entete, taille, message, lgMessage, echeance);
-        if (f == Faute::Aucune)
-            f = RecevoirReponse(ligne.poignee, r.cadrage, echeance, zone, capacite, &reception);
-        // A kept connection that the server closed just as this message
-        // left: nothing of it was read there, it goes once more on a new one.
-        if (f == Faute::Coupure && !reception.entamee && reprise && essai == 0) {
-            Fermer(ligne);
-            continue;
-        }
-        if (reception.finDeLigne)
-            Fermer(ligne);
-        *lgReponse = reception.longueur;
+    f = Preparer(ligne, r, pad, echeance);
+    if (f != Faute::Aucune)
         return f;
-    }
+    f = Envoyer(ligne.poignee, entete, taille, message, lgMessage, echeance);
+    if (f == Faute::Aucune)
+        f = RecevoirReponse(ligne.poignee, r.cadrage, echeance, zone, capacite, lgReponse);
+    // The rest of the message or its answer may still be on its way.
+    if (f == Faute::Delai && LIGNE_GARDEE_APRES_DELAI)
+        ligne.quarantaine = Quarantaine{delai, Maintenant()};
+    return f;
+}
+
+// What a fault leaves of the line: closed, and opened again by the next
+// exchange; a timeout closes it unless the driver keeps it (destination.h).
+bool FermeLaLigne(Faute f)
+{
+    return f == Faute::Ouverture || f == Faute::Coupure ||
+           (f == Faute::Delai && !LIGNE_GARDEE_APRES_DELAI);
 }
 
 Faute EchangerSousGarde(uint32_t typeCanal, uint32_t numIndex, uint32_t numPAD,
@@ -178,7 +194,7 @@ Faute EchangerSousGarde(uint32_t typeCanal, uint32_t numIndex, uint32_t numPAD,
         Fermer(ligne);
     ligne.generation = prise.generation;
     f = EchangerSurLigne(ligne, prise.reglages, pad, message, lgMessage,
-                         static_cast<uint8_t *>(reponse), capacite, lgReponse, echeance);
+                         static_cast<uint8_t *>(reponse), capacite, lgReponse, delai, echeance);
     if (FermeLaLigne(f) || prise.canal->generation.load() != prise.generation)
         Fermer(ligne);
     if (f != Faute::Aucune && f != Faute::ReponseTropGrande)
@@ -212,47 +228,36 @@ void DeconnecterCanal(Canal *canal)
 
 Faute Connecter(uint32_t typeCanal, uint32_t numIndex, const char *caracteristiques)
 {
-    try {
-        Reglages reglages;
-        if (!LireCaracteristiques(caracteristiques, &reglages))
-            return Faute::Caracteristiques;
-        const uint16_t cle = Cle(typeCanal, numIndex);
-        std::lock_guard<Verrou> garde(table.verrou);
-        if (table.places[cle] == 0) {
-            if (table.nbCanaux == CANAUX_MAX)
-                return Faute::Memoire;
-            table.places[cle] = static_cast<uint8_t>(++table.nbCanaux);
-        }
-        Canal *canal = Trouver(cle);
-        canal->reglages = reglages;
-        canal->connecte = true;
-        canal->generation.fetch_add(1);
-        FermerLibres(canal);
-        return Faute::Aucune;
-    } catch (...) {
-        return Faute::Memoire;
+    Reglages reglages;
+    if (!LireCaracteristiques(caracteristiques, &reglages))
+        return Faute::Caracteristiques;
+    const uint16_t cle = Cle(typeCanal, numIndex);
+    std::lock_guard<Verrou> garde(table.verrou);
+    if (table.places[cle] == 0) {
+        if (table.nbCanaux == CANAUX_MAX)
+            return Faute::Memoire;
+        table.places[cle] = static_cast<uint8_t>(++table.nbCanaux);
     }
+    Canal *canal = Trouver(cle);
+    canal->reglages = reglages;
+    canal->connecte = true;
+    canal->generation.fetch_add(1);
+    FermerLibres(canal);
+    return Faute::Aucune;
 }
 
 void Deconnecter(uint32_t typeCanal, uint32_t numIndex)
 {
-    try {
-        std::lock_guard<Verrou> garde(table.verrou);
-        if (Canal *canal = Trouver(Cle(typeCanal, numIndex)))
-            DeconnecterCanal(canal);
-    } catch (...) {
-        // The lock could not be taken: nothing better to do at shutdown.
-    }
+    std::lock_guard<Verrou> garde(table.verrou);
+    if (Canal *canal = Trouver(Cle(typeCanal, numIndex)))
+        DeconnecterCanal(canal);
 }
 
 void ToutDeconnecter()
 {
-    try {
-        std::lock_guard<Verrou> garde(table.verrou);
-        for (size_t i = 0; i < table.nbCanaux; ++i)
-            DeconnecterCanal(&table.canaux[i]);
-    } catch (...) {
-    }
+    std::lock_guard<Verrou> garde(table.verrou);
+    for (size_t i = 0; i < table.nbCanaux; ++i)
+        DeconnecterCanal(&table.canaux[i]);
 }
 
 Faute Echanger(uint32_t typeCanal, uint32_t numIndex, uint32_t numPAD, uint32_t parametre,
@@ -262,13 +267,8 @@ Faute Echanger(uint32_t typeCanal, uint32_t numIndex, uint32_t numPAD, uint32_t 
     // be answered.
     if (lgReponse == nullptr)
         return Faute::ReponseTropGrande;
-    try {
-        return EchangerSousGarde(typeCanal, numIndex, numPAD, parametre, message, lgMessage,
-                                 reponse, lgReponse);
-    } catch (...) {
-        *lgReponse = 0;
-        return Faute::Memoire;
-    }
+    return EchangerSousGarde(typeCanal, numIndex, numPAD, parametre, message, lgMessage, reponse,
+                             lgReponse);
 }
 
 }  // namespace pilote_reel

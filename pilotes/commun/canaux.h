@@ -15,7 +15,9 @@
 namespace pilote_reel {
 
 // Channel numbers are 8-bit values in 32-bit slots: only the low bytes count.
-// None of these throws.
+// None of these allocates or throws: the table is static, the texts are read
+// where they lie (a C client that loads a driver at run time may have no C++
+// runtime ready to carry an exception, and aborts on the first one).
 Faute Connecter(uint32_t typeCanal, uint32_t numIndex, const char *caracteristiques);
 void Deconnecter(uint32_t typeCanal, uint32_t numIndex);
 void ToutDeconnecter();

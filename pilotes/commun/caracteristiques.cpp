@@ -4,8 +4,6 @@
 #include <cctype>
 #include <cstring>
 
-#include "mirdo_pilote.h"
-
 namespace pilote_reel {
 namespace {
 
@@ -21,7 +19,7 @@ int ValeurHexa(char c)
 }
 
 // Exactly two hex digits.
-bool LireOctet(const std::string &texte, uint8_t *octet)
+bool LireOctet(std::string_view texte, uint8_t *octet)
 {
     if (texte.size() != 2 || ValeurHexa(texte[0]) < 0 || ValeurHexa(texte[1]) < 0)
         return false;
@@ -29,7 +27,7 @@ bool LireOctet(const std::string &texte, uint8_t *octet)
     return true;
 }
 
-bool LireDelimitation(const std::string &cle, const std::string &valeur, Cadrage *c)
+bool LireDelimitation(std::string_view cle, std::string_view valeur, Cadrage *c)
 {
     // One delimitation per text: FIN= and LG= together are refused.
     if (c->delimitation != Delimitation::Silence)
@@ -47,7 +45,7 @@ bool LireDelimitation(const std::string &cle, const std::string &valeur, Cadrage
 
 }  // namespace
 
-bool MemeNom(const std::string &a, const char *b)
+bool MemeNom(std::string_view a, const char *b)
 {
     size_t n = std::strlen(b);
     if (a.size() != n)
@@ -58,7 +56,7 @@ bool MemeNom(const std::string &a, const char *b)
     return true;
 }
 
-bool LireDecimal(const std::string &texte, uint32_t max, uint32_t *valeur)
+bool LireDecimal(std::string_view texte, uint32_t max, uint32_t *valeur)
 {
     if (texte.empty() || texte.size() > 9)
         return false;
@@ -74,37 +72,38 @@ bool LireDecimal(const std::string &texte, uint32_t max, uint32_t *valeur)
     return true;
 }
 
-bool DecouperMots(const char *texte, std::vector<std::string> *mots)
+bool DecouperMots(const char *texte, Mots *mots)
 {
-    mots->clear();
+    mots->nombre = 0;
     if (texte == nullptr)
         return true;
     const char *fin = std::find(texte, texte + MIRDO_TAILLE_CARACTERISTIQUES, '\0');
-    std::string mot;
+    const char *debut = nullptr;
     for (const char *p = texte; p != fin; ++p) {
         if (static_cast<unsigned char>(*p) < ' ')
             return false;
         if (*p != ' ') {
-            mot += *p;
+            if (debut == nullptr)
+                debut = p;
             continue;
         }
-        if (!mot.empty())
-            mots->push_back(mot);
-        mot.clear();
+        if (debut != nullptr)
+            mots->mot[mots->nombre++] = std::string_view(debut, static_cast<size_t>(p - debut));
+        debut = nullptr;
     }
-    if (!mot.empty())
-        mots->push_back(mot);
+    if (debut != nullptr)
+        mots->mot[mots->nombre++] = std::string_view(debut, static_cast<size_t>(fin - debut));
     return true;
 }
 
-bool LireOptionCadrage(const std::string &mot, Cadrage *cadrage, bool *connu)
+bool LireOptionCadrage(std::string_view mot, Cadrage *cadrage, bool *connu)
 {
     *connu = false;
     size_t egal = mot.find('=');
-    if (egal == std::string::npos)
+    if (egal == std::string_view::npos)
         return true;
-    const std::string cle = mot.substr(0, egal);
-    const std::string valeur = mot.substr(egal + 1);
+    const std::string_view cle = mot.substr(0, egal);
+    const std::string_view valeur = mot.substr(egal + 1);
     if (MemeNom(cle, "FIN") || MemeNom(cle, "LG")) {
         *connu = true;
         return LireDelimitation(cle, valeur, cadrage);
@@ -121,17 +120,17 @@ bool LireOptionCadrage(const std::string &mot, Cadrage *cadrage, bool *connu)
 bool LireCaracteristiques(const char *texte, Reglages *reglages)
 {
     *reglages = Reglages{};
-    std::vector<std::string> mots;
+    Mots mots;
     if (!DecouperMots(texte, &mots))
         return false;
     size_t suivant = 0;
     if (!LireDestination(mots, &suivant, &reglages->destination))
         return false;
-    for (size_t i = suivant; i < mots.size(); ++i) {
+    for (size_t i = suivant; i < mots.nombre; ++i) {
         bool connu = false;
-        if (!LireOptionCadrage(mots[i], &reglages->cadrage, &connu))
+        if (!LireOptionCadrage(mots.mot[i], &reglages->cadrage, &connu))
             return false;
-        if (!connu && !LireOptionDestination(mots[i], &reglages->destination))
+        if (!connu && !LireOptionDestination(mots.mot[i], &reglages->destination))
             return false;
     }
     return true;

@@ -1,4 +1,7 @@
-// The moment an exchange must be over, and the time left until then.
+// The moment an exchange must be over, and the time left until then. One
+// deadline per exchange, from its turn on the line: every wait it makes
+// (connecting, writing, reading, waiting for the line to fall quiet) gets
+// what is left of it, never the whole time again.
 #ifndef PILOTE_COMMUN_ECHEANCE_H
 #define PILOTE_COMMUN_ECHEANCE_H
 
@@ -7,24 +10,33 @@
 
 namespace pilote_reel {
 
+using Horloge = std::chrono::steady_clock;
+using Instant = Horloge::time_point;
+
+inline Instant Maintenant()
+{
+    return Horloge::now();
+}
+
+// Milliseconds from `depuis` to `jusqua`, rounded up so that a wait never
+// ends early; 0 once past.
+inline uint32_t MillisecondesJusqua(Instant depuis, Instant jusqua)
+{
+    if (jusqua <= depuis)
+        return 0;
+    return static_cast<uint32_t>(std::chrono::ceil<std::chrono::milliseconds>(jusqua - depuis).count());
+}
+
 class Echeance {
 public:
-    explicit Echeance(uint32_t delaiMs)
-        : fin_(std::chrono::steady_clock::now() + std::chrono::milliseconds(delaiMs))
-    {
-    }
-    // Milliseconds left, rounded up so that a wait never ends early; 0 once past.
-    uint32_t Restant() const
-    {
-        auto reste = fin_ - std::chrono::steady_clock::now();
-        if (reste <= std::chrono::steady_clock::duration::zero())
-            return 0;
-        auto ms = std::chrono::ceil<std::chrono::milliseconds>(reste).count();
-        return static_cast<uint32_t>(ms);
-    }
+    explicit Echeance(uint32_t delaiMs) : fin_(Maintenant() + std::chrono::milliseconds(delaiMs)) {}
+    // Milliseconds left; 0 once past. Each call reads the clock once: call
+    // it once per wait.
+    uint32_t Restant() const { return MillisecondesJusqua(Maintenant(), fin_); }
+    uint32_t Restant(Instant maintenant) const { return MillisecondesJusqua(maintenant, fin_); }
 
 private:
-    std::chrono::steady_clock::time_point fin_;
+    Instant fin_;
 };
 
 }  // namespace pilote_reel

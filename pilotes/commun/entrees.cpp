@@ -5,7 +5,7 @@
 
 #include "canaux.h"
 #include "faute.h"
-#include "identite.h"
+#include "propre_au_pilote.h"
 #include "mirdo_pilote.h"
 
 using pilote_reel::Faute;

@@ -20,12 +20,6 @@ enum class Faute : uint8_t {
     Memoire = 8,           // out of memory, or the driver's table of channels or lines is full
 };
 
-// A fault after which the line is closed: the next exchange opens it again.
-inline bool FermeLaLigne(Faute f)
-{
-    return f == Faute::Ouverture || f == Faute::Coupure || f == Faute::Delai;
-}
-
 }  // namespace pilote_reel
 
 #endif

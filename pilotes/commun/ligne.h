@@ -1,30 +1,41 @@
 // What each driver's platform files give for one line to a reader: a TCP
 // connection for pilote_tcp, an open serial device for pilote_serie. The
-// common code frames and times the exchanges over these five functions.
+// common code frames and times the exchanges over these four functions.
 #ifndef PILOTE_COMMUN_LIGNE_H
 #define PILOTE_COMMUN_LIGNE_H
 
 #include <cstddef>
 #include <cstdint>
 
-#include "destination.h"
+#include "propre_au_pilote.h"
+#include "echeance.h"
 #include "faute.h"
 
 namespace pilote_reel {
 
-// A socket, a file descriptor or a Windows handle, held as an integer.
-using Poignee = intptr_t;
-constexpr Poignee LIGNE_FERMEE = -1;
+// A line as its platform file holds it: a socket, a file descriptor or a
+// Windows handle, held as an integer, and the wait the system was last told
+// for its reads where it keeps one (a TCP socket's receive timeout on
+// POSIX), so that a read with the same wait as the last tells it nothing.
+struct Poignee {
+    intptr_t systeme = -1;
+    uint32_t attenteLecture = 0;  // 0: none told yet
+};
 
-// Opens the line to `destination` for PAD `pad`, within `delaiMs`.
-Faute OuvrirLigne(const Destination &destination, uint8_t pad, uint32_t delaiMs, Poignee *ligne);
-void FermerLigne(Poignee ligne);
-// Sends all `taille` bytes within `delaiMs`.
-Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, uint32_t delaiMs);
+// Opens the line to `destination` for PAD `pad` before the exchange's
+// deadline: each address tried gets what is left of it, and none is tried
+// once it has passed. Faute::Ouverture when no line could be opened.
+Faute OuvrirLigne(const Destination &destination, uint8_t pad, const Echeance &echeance,
+                  Poignee *ligne);
+void FermerLigne(const Poignee &ligne);
+// Sends all `taille` bytes before the deadline, each wait for room getting
+// what is left of it: Faute::Delai when it passes with bytes unsent,
+// Faute::Coupure when the line failed.
+Faute EcrireLigne(const Poignee &ligne, const uint8_t *octets, size_t taille, const Echeance &echeance);
 // Waits at most `delaiMs` (0: only what is there) for some bytes and reads
 // up to `taille`: Faute::Aucune with `*lus` > 0, Faute::Delai when none came,
 // Faute::Coupure when the other end closed or the line failed.
-Faute LireLigne(Poignee ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus);
+Faute LireLigne(Poignee &ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus);
 
 }  // namespace pilote_reel
 

@@ -16,7 +16,7 @@ const uint32_t VITESSES[] = {50,     75,     110,     134,     150,     200,    
                              921600, 1000000, 1152000, 1500000, 2000000, 2500000, 3000000,
                              3500000, 4000000};
 
-bool EstVitesse(const std::string &mot, uint32_t *vitesse)
+bool EstVitesse(std::string_view mot, uint32_t *vitesse)
 {
     uint32_t v = 0;
     if (!LireDecimal(mot, 4000000, &v))
@@ -28,7 +28,7 @@ bool EstVitesse(const std::string &mot, uint32_t *vitesse)
 }
 
 // 8N1: data bits, parity, stop bits.
-bool EstTrame(const std::string &mot, Destination *d)
+bool EstTrame(std::string_view mot, Destination *d)
 {
     if (mot.size() != 3 || mot[0] < '5' || mot[0] > '8' || (mot[2] != '1' && mot[2] != '2'))
         return false;
@@ -41,32 +41,33 @@ bool EstTrame(const std::string &mot, Destination *d)
     return true;
 }
 
-bool EstNombre(const std::string &mot)
+bool EstNombre(std::string_view mot)
 {
     return !mot.empty() && std::all_of(mot.begin(), mot.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
 
-bool LireDestination(const std::vector<std::string> &mots, size_t *suivant, Destination *d)
+bool LireDestination(const Mots &mots, size_t *suivant, Destination *d)
 {
-    if (mots.empty() || mots[0].find('=') != std::string::npos)
+    if (mots.nombre == 0 || mots.mot[0].find('=') != std::string_view::npos)
         return false;
-    std::memcpy(d->appareil, mots[0].c_str(), mots[0].size() + 1);
+    std::memcpy(d->appareil, mots.mot[0].data(), mots.mot[0].size());
+    d->appareil[mots.mot[0].size()] = '\0';
     size_t i = 1;
     // A number in second place is the speed, and must be one that can be set.
-    if (i < mots.size() && EstNombre(mots[i])) {
-        if (!EstVitesse(mots[i], &d->vitesse))
+    if (i < mots.nombre && EstNombre(mots.mot[i])) {
+        if (!EstVitesse(mots.mot[i], &d->vitesse))
             return false;
         ++i;
     }
-    if (i < mots.size() && EstTrame(mots[i], d))
+    if (i < mots.nombre && EstTrame(mots.mot[i], d))
         ++i;
     *suivant = i;
     return true;
 }
 
-bool LireOptionDestination(const std::string &mot, Destination *d)
+bool LireOptionDestination(std::string_view mot, Destination *d)
 {
     if (!MemeNom(mot, "ADR"))
         return false;

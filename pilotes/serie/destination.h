@@ -5,12 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "mirdo_pilote.h"
 
 namespace pilote_reel {
+
+struct Mots;  // caracteristiques.h
 
 struct Destination {
     // As written: a path, a name under /dev/, or COMn on Windows.
@@ -24,11 +25,16 @@ struct Destination {
 
 // One line per channel: the PADs are told apart by the address byte.
 constexpr size_t LIGNES_PAR_CANAL = 1;
+// A timeout keeps the device open: a device closed and opened again is the
+// same wire, where an answer still on its way arrives all the same (and
+// closing drops the modem lines, which resets some readers). The line is
+// used again once it has been quiet (calme.h).
+constexpr bool LIGNE_GARDEE_APRES_DELAI = true;
 
 // The device, then optionally the speed and the frame (9600 8N1).
-bool LireDestination(const std::vector<std::string> &mots, size_t *suivant, Destination *d);
+bool LireDestination(const Mots &mots, size_t *suivant, Destination *d);
 // ADR.
-bool LireOptionDestination(const std::string &mot, Destination *d);
+bool LireOptionDestination(std::string_view mot, Destination *d);
 inline bool AvecAdresse(const Destination &d) { return d.adresse; }
 
 }  // namespace pilote_reel

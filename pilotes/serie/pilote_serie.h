@@ -18,12 +18,14 @@
  * device) or refuses the speed or the frame. */
 #define SERIE_OUVERTURE           0x9205
 /* ProExchange: the device failed during the exchange: gone (unplugged
- * adapter, pty closed) or in error. */
+ * adapter, pty closed) or in error. The message is not sent again. */
 #define SERIE_COUPURE             0x9206
-/* ProExchange: no complete answer within the exchange's time. */
+/* ProExchange: the message not written, or no complete answer, within the
+ * exchange's time; or, after a timeout, the line did not fall quiet within
+ * it (nothing sent). The device stays open and is used again once quiet. */
 #define SERIE_DELAI               0x9207
-/* Any entry point: the driver ran out of memory, or its table (255
- * channels, 1024 lines) is full. */
+/* ProConnect, ProExchange: the driver's table (255 channels, 1024 lines)
+ * is full; the driver allocates no memory. */
 #define SERIE_MEMOIRE             0x9208
 
 /* The version characters ProIdentify reports. */

@@ -2,20 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <string>
+#include <string_view>
 
 #include "mirdo_pilote.h"
 #include "pilote_simule.h"
 
 namespace pilote_simule {
 namespace {
-
-std::string EnMajuscules(std::string s)
-{
-    for (char &c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 int ValeurChiffre(char c, uint32_t base)
 {
@@ -26,11 +19,11 @@ int ValeurChiffre(char c, uint32_t base)
 }
 
 // Decimal, or hexadecimal after 0x; at most `max`.
-bool LireNombre(const std::string &texte, uint32_t max, uint32_t *nombre)
+bool LireNombre(std::string_view texte, uint32_t max, uint32_t *nombre)
 {
     bool hexa = texte.size() > 2 && texte.compare(0, 2, "0X") == 0;
     uint32_t base = hexa ? 16 : 10;
-    std::string chiffres = hexa ? texte.substr(2) : texte;
+    std::string_view chiffres = hexa ? texte.substr(2) : texte;
     if (chiffres.empty())
         return false;
     uint32_t n = 0;
@@ -44,7 +37,7 @@ bool LireNombre(const std::string &texte, uint32_t max, uint32_t *nombre)
     return true;
 }
 
-bool LireMode(const std::string &valeur, Reglages *reglages)
+bool LireMode(std::string_view valeur, Reglages *reglages)
 {
     if (valeur == "ECHO")
         reglages->mode = Mode::Echo;
@@ -55,7 +48,7 @@ bool LireMode(const std::string &valeur, Reglages *reglages)
     return true;
 }
 
-bool LireRefus(const std::string &valeur, Reglages *reglages)
+bool LireRefus(std::string_view valeur, Reglages *reglages)
 {
     uint32_t commande;
     if (!LireNombre(valeur, 0xFF, &commande))
@@ -65,13 +58,13 @@ bool LireRefus(const std::string &valeur, Reglages *reglages)
     return true;
 }
 
-bool LireMot(const std::string &mot, Reglages *reglages)
+bool LireMot(std::string_view mot, Reglages *reglages)
 {
     size_t egal = mot.find('=');
-    if (egal == std::string::npos)
+    if (egal == std::string_view::npos)
         return false;
-    std::string cle = mot.substr(0, egal);
-    std::string valeur = mot.substr(egal + 1);
+    std::string_view cle = mot.substr(0, egal);
+    std::string_view valeur = mot.substr(egal + 1);
     if (cle == "MODE")
         return LireMode(valeur, reglages);
     if (cle == "LAT")
@@ -88,12 +81,17 @@ bool LireCaracteristiques(const char *texte, Reglages *reglages)
     *reglages = Reglages{};
     if (texte == nullptr)
         return true;
+    // An upper-case copy of the 30 bytes, on the stack: nothing allocated.
+    char tout[MIRDO_TAILLE_CARACTERISTIQUES];
     const char *fin = std::find(texte, texte + MIRDO_TAILLE_CARACTERISTIQUES, '\0');
-    std::string tout = EnMajuscules(std::string(texte, fin));
+    const size_t taille = static_cast<size_t>(fin - texte);
+    for (size_t i = 0; i < taille; ++i)
+        tout[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(texte[i])));
+    const std::string_view mots(tout, taille);
     size_t debut = 0;
-    while ((debut = tout.find_first_not_of(' ', debut)) != std::string::npos) {
-        size_t finMot = std::min(tout.find(' ', debut), tout.size());
-        if (!LireMot(tout.substr(debut, finMot - debut), reglages))
+    while ((debut = mots.find_first_not_of(' ', debut)) != std::string_view::npos) {
+        size_t finMot = std::min(mots.find(' ', debut), mots.size());
+        if (!LireMot(mots.substr(debut, finMot - debut), reglages))
             return false;
         debut = finMot;
     }

@@ -79,8 +79,9 @@ MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProExchange(uint32_t typeCanal, uint32
                                                 uint32_t lgMessage, void *reponse,
                                                 uint32_t *lgReponse)
 {
-    // Nothing is thrown to the library, which is C: a failure to get memory
-    // is a status.
+    // Nothing here allocates; the only thing that can throw is the table's
+    // lock, on a system error, and nothing is let out to the library, which
+    // is C.
     try {
         Reglages reglages;
         if (!LireCanal(typeCanal, numIndex, &reglages)) {

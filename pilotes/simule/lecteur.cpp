@@ -3,31 +3,31 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
-#include <vector>
 
 #include "pilote_simule.h"
 
 namespace pilote_simule {
 namespace {
 
-using Octets = std::vector<uint8_t>;
+const char TEXTE_VERSION[] = SIMULE_TEXTE_VERSION;
 
-Octets TexteVersion()
-{
-    const char texte[] = SIMULE_TEXTE_VERSION;
-    return Octets(texte, texte + sizeof texte - 1);
-}
+// An answer: where its bytes are and how many. Nothing is allocated: the
+// echo is the message itself, the fixed answers are static or on the stack.
+struct Reponse {
+    const uint8_t *octets;
+    uint32_t longueur;
+};
 
 // MODE=CMD: the first byte selects a fixed answer; other commands are echoed.
-Octets RepondreCommande(uint32_t numPAD, const Octets &message)
+Reponse RepondreCommande(const Reponse &recu, const uint8_t etat[3])
 {
-    if (message.empty())
-        return message;
-    if (message[0] == 'V')
-        return TexteVersion();
-    if (message[0] == 'S')
-        return Octets{'S', SIMULE_ETAT_PRET, static_cast<uint8_t>(numPAD & 0xFF)};
-    return message;
+    if (recu.longueur == 0)
+        return recu;
+    if (recu.octets[0] == 'V')
+        return {reinterpret_cast<const uint8_t *>(TEXTE_VERSION), sizeof TEXTE_VERSION - 1};
+    if (recu.octets[0] == 'S')
+        return {etat, 3};
+    return recu;
 }
 
 void Ecrire(uint32_t *lgReponse, uint32_t valeur)
@@ -43,20 +43,20 @@ uint16_t Echanger(const Reglages &reglages, uint32_t numPAD, const void *message
 {
     if (reglages.latenceMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(reglages.latenceMs));
-    const auto *debut = static_cast<const uint8_t *>(message);
-    Octets recu(debut, debut == nullptr ? debut : debut + lgMessage);
-    if (reglages.refusActif && !recu.empty() && recu[0] == reglages.commandeRefusee) {
+    const Reponse recu{static_cast<const uint8_t *>(message), message == nullptr ? 0 : lgMessage};
+    if (reglages.refusActif && recu.longueur > 0 && recu.octets[0] == reglages.commandeRefusee) {
         Ecrire(lgReponse, 0);
         return SIMULE_REFUS;
     }
-    Octets rendu = reglages.mode == Mode::Commandes ? RepondreCommande(numPAD, recu) : recu;
+    const uint8_t etat[3] = {'S', SIMULE_ETAT_PRET, static_cast<uint8_t>(numPAD & 0xFF)};
+    const Reponse rendu = reglages.mode == Mode::Commandes ? RepondreCommande(recu, etat) : recu;
     uint32_t taille = lgReponse == nullptr || reponse == nullptr ? 0 : *lgReponse;
-    uint32_t longueur = static_cast<uint32_t>(rendu.size());
-    Ecrire(lgReponse, longueur);
-    if (longueur > taille)
+    Ecrire(lgReponse, rendu.longueur);
+    if (rendu.longueur > taille)
         return SIMULE_REPONSE_TROP_GRANDE;
-    if (longueur > 0)
-        std::memcpy(reponse, rendu.data(), longueur);
+    // The caller's two areas may overlap.
+    if (rendu.longueur > 0)
+        std::memmove(reponse, rendu.octets, rendu.longueur);
     return 0;
 }
 

@@ -15,8 +15,9 @@
 /* ProExchange: the channel was never connected, or was disconnected. */
 #define SIMULE_NON_CONNECTE        0x9004
 
-/* ProConnect, ProExchange: memory or another resource of the driver ran
- * out; nothing was connected or answered. */
+/* ProConnect, ProExchange: a resource of the driver ran out (its table of
+ * 256 channels is full, or its lock could not be taken; the driver
+ * allocates no memory); nothing was connected or answered. */
 #define SIMULE_RESSOURCES          0x9005
 
 /* The version characters ProIdentify reports. */

@@ -6,22 +6,23 @@
 
 namespace pilote_reel {
 
-bool LireDestination(const std::vector<std::string> &mots, size_t *suivant, Destination *d)
+bool LireDestination(const Mots &mots, size_t *suivant, Destination *d)
 {
-    if (mots.empty())
+    if (mots.nombre == 0)
         return false;
-    const std::string &mot = mots[0];
+    const std::string_view mot = mots.mot[0];
     size_t deuxPoints = mot.rfind(':');
-    if (deuxPoints == std::string::npos)
+    if (deuxPoints == std::string_view::npos)
         return false;
-    std::string hote = mot.substr(0, deuxPoints);
+    std::string_view hote = mot.substr(0, deuxPoints);
     if (hote.size() >= 2 && hote.front() == '[' && hote.back() == ']')
         hote = hote.substr(1, hote.size() - 2);
     uint32_t port = 0;
     if (hote.empty() || hote.size() >= sizeof d->hote ||
         !LireDecimal(mot.substr(deuxPoints + 1), 65535, &port) || port == 0)
         return false;
-    std::memcpy(d->hote, hote.c_str(), hote.size() + 1);
+    std::memcpy(d->hote, hote.data(), hote.size());
+    d->hote[hote.size()] = '\0';
     d->port = static_cast<uint16_t>(port);
     *suivant = 1;
     return true;

@@ -5,12 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "mirdo_pilote.h"
 
 namespace pilote_reel {
+
+struct Mots;  // caracteristiques.h
 
 struct Destination {
     char hote[MIRDO_TAILLE_CARACTERISTIQUES + 1] = {};  // a name or an address, no brackets
@@ -19,11 +20,14 @@ struct Destination {
 
 // One line per PAD: each PAD is a connection of its own.
 constexpr size_t LIGNES_PAR_CANAL = 256;
+// A timeout closes the connection: an answer still on its way dies with it,
+// and the next exchange's new connection carries nothing of the old one.
+constexpr bool LIGNE_GARDEE_APRES_DELAI = false;
 
 // HOST:PORT, or [IPv6]:PORT, from the first token.
-bool LireDestination(const std::vector<std::string> &mots, size_t *suivant, Destination *d);
+bool LireDestination(const Mots &mots, size_t *suivant, Destination *d);
 // TCP has no option of its own.
-inline bool LireOptionDestination(const std::string &, Destination *) { return false; }
+inline bool LireOptionDestination(std::string_view, Destination *) { return false; }
 // No address byte on TCP: the port names the PAD.
 inline bool AvecAdresse(const Destination &) { return false; }
 

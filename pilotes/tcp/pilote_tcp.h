@@ -18,12 +18,15 @@
  * out of range, or no answer to the connection within the time. */
 #define TCP_OUVERTURE           0x9105
 /* ProExchange: the connection broke during the exchange: reset, or closed
- * by the reader before its answer was complete. */
+ * by the reader before its answer was complete. The message is not sent
+ * again: the reader may have read it. */
 #define TCP_COUPURE             0x9106
-/* ProExchange: no complete answer within the exchange's time. */
+/* ProExchange: the message not written, or no complete answer, within the
+ * exchange's time. */
 #define TCP_DELAI               0x9107
-/* Any entry point: the driver ran out of memory, or its table (255
- * channels, 1024 lines) is full. */
+/* ProConnect, ProExchange: the driver's table (255 channels, 1024 lines)
+ * is full, or the system's resolver ran out of memory looking up the
+ * host; the driver itself allocates no memory. */
 #define TCP_MEMOIRE             0x9108
 
 /* The version characters ProIdentify reports. */

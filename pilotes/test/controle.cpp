@@ -9,11 +9,25 @@
 
 extern "C" {
 
+namespace {
+
+// The entry point named `pointEntree`, by its place in the library's list.
+bool PointNomme(const char *pointEntree, pilote_test::Point *point)
+{
+    size_t rang = 0;
+    if (!pilote_test::PointParNom(pointEntree, &rang))
+        return false;
+    *point = static_cast<pilote_test::Point>(rang);
+    return true;
+}
+
+}  // namespace
+
 MIRDO_PILOTE_EXPORTE void PiloteTest_Reinitialiser(void)
 {
     pilote_test::ReinitialiserJournal();
     pilote_test::ReinitialiserReponse();
-    pilote_test::OuvrirPorte();
+    pilote_test::OuvrirPortes();
 }
 
 MIRDO_PILOTE_EXPORTE int PiloteTest_FixerStatut(const char *pointEntree, uint32_t appel, uint16_t statut)
@@ -26,9 +40,9 @@ MIRDO_PILOTE_EXPORTE void PiloteTest_FixerVersion(const char *version)
     pilote_test::FixerVersion(version);
 }
 
-MIRDO_PILOTE_EXPORTE void PiloteTest_FixerReponse(const void *octets, uint32_t longueur)
+MIRDO_PILOTE_EXPORTE int PiloteTest_FixerReponse(const void *octets, uint32_t longueur)
 {
-    pilote_test::FixerReponse(octets, longueur);
+    return pilote_test::FixerReponse(octets, longueur) ? 1 : 0;
 }
 
 MIRDO_PILOTE_EXPORTE void PiloteTest_ReponseEcho(void)
@@ -41,24 +55,35 @@ MIRDO_PILOTE_EXPORTE void PiloteTest_AnnoncerLongueur(uint32_t longueur)
     pilote_test::AnnoncerLongueur(longueur);
 }
 
-MIRDO_PILOTE_EXPORTE void PiloteTest_FermerPorte(void)
+MIRDO_PILOTE_EXPORTE int PiloteTest_FermerPorte(const char *pointEntree)
 {
-    pilote_test::FermerPorte();
+    pilote_test::Point point;
+    if (!PointNomme(pointEntree, &point))
+        return 0;
+    pilote_test::FermerPorte(point);
+    return 1;
 }
 
-MIRDO_PILOTE_EXPORTE void PiloteTest_OuvrirPorte(void)
+MIRDO_PILOTE_EXPORTE int PiloteTest_OuvrirPorte(const char *pointEntree)
 {
-    pilote_test::OuvrirPorte();
+    pilote_test::Point point;
+    if (!PointNomme(pointEntree, &point))
+        return 0;
+    pilote_test::OuvrirPorte(point);
+    return 1;
 }
 
-MIRDO_PILOTE_EXPORTE uint32_t PiloteTest_EchangesEnCours(void)
+MIRDO_PILOTE_EXPORTE uint32_t PiloteTest_AppelsEnCours(const char *pointEntree)
 {
-    return pilote_test::EchangesEnCours();
+    pilote_test::Point point;
+    return PointNomme(pointEntree, &point) ? pilote_test::AppelsEnCours(point) : 0;
 }
 
-MIRDO_PILOTE_EXPORTE int PiloteTest_AttendreEchanges(uint32_t nombre, uint32_t delaiMs)
+MIRDO_PILOTE_EXPORTE int PiloteTest_AttendreAppels(const char *pointEntree, uint32_t nombre,
+                                                   uint32_t delaiMs)
 {
-    return pilote_test::AttendreEchanges(nombre, delaiMs) ? 1 : 0;
+    pilote_test::Point point;
+    return PointNomme(pointEntree, &point) && pilote_test::AttendreAppels(point, nombre, delaiMs) ? 1 : 0;
 }
 
 MIRDO_PILOTE_EXPORTE void PiloteTest_InstallerRappel(PiloteTestRappel rappel, void *contexte)
@@ -89,8 +114,8 @@ PILOTE_TEST_MEME_TYPE(PiloteTest_ReponseEcho);
 PILOTE_TEST_MEME_TYPE(PiloteTest_AnnoncerLongueur);
 PILOTE_TEST_MEME_TYPE(PiloteTest_FermerPorte);
 PILOTE_TEST_MEME_TYPE(PiloteTest_OuvrirPorte);
-PILOTE_TEST_MEME_TYPE(PiloteTest_EchangesEnCours);
-PILOTE_TEST_MEME_TYPE(PiloteTest_AttendreEchanges);
+PILOTE_TEST_MEME_TYPE(PiloteTest_AppelsEnCours);
+PILOTE_TEST_MEME_TYPE(PiloteTest_AttendreAppels);
 PILOTE_TEST_MEME_TYPE(PiloteTest_InstallerRappel);
 PILOTE_TEST_MEME_TYPE(PiloteTest_NombreAppels);
 PILOTE_TEST_MEME_TYPE(PiloteTest_LireAppel);

@@ -9,6 +9,7 @@
 
 using pilote_test::Appeler;
 using pilote_test::Donnees;
+using pilote_test::Passage;
 using pilote_test::Point;
 
 namespace {
@@ -20,6 +21,14 @@ Donnees Texte(const char *texte)
     return {texte, static_cast<uint32_t>(std::strlen(texte))};
 }
 
+// Records the call, then waits at the entry point's gate.
+uint16_t Passer(Point point, std::initializer_list<uint32_t> arguments, Donnees donnees = {})
+{
+    const uint16_t statut = Appeler(point, arguments, donnees);
+    Passage passage(point);
+    return statut;
+}
+
 }  // namespace
 
 extern "C" {
@@ -27,24 +36,24 @@ extern "C" {
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProInit(uint32_t protocole, const char *cheminConfig,
                                             uint32_t reserve)
 {
-    return Appeler(Point::Init, {protocole, reserve}, Texte(cheminConfig));
+    return Passer(Point::Init, {protocole, reserve}, Texte(cheminConfig));
 }
 
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProTermin(void)
 {
-    return Appeler(Point::Termin, {});
+    return Passer(Point::Termin, {});
 }
 
 #ifndef PILOTE_SANS_GETSTATUS
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProGetStatus(void)
 {
-    return Appeler(Point::GetStatus, {});
+    return Passer(Point::GetStatus, {});
 }
 #endif
 
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProIdentify(uint8_t *identification)
 {
-    uint16_t statut = Appeler(Point::Identify, {});
+    uint16_t statut = Passer(Point::Identify, {});
     pilote_test::Identifier(identification);
     return statut;
 }
@@ -58,7 +67,7 @@ MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProExchange(uint32_t typeCanal, uint32
     uint16_t statut = Appeler(Point::Exchange,
                               {typeCanal, numIndex, numPAD, parametre, lgMessage, taille},
                               {message, lgMessage});
-    pilote_test::Passage passage;
+    Passage passage(Point::Exchange);
     pilote_test::Repondre(message, lgMessage, reponse, lgReponse);
     return statut;
 }
@@ -66,25 +75,25 @@ MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProExchange(uint32_t typeCanal, uint32
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProSetExclusivity(uint32_t typeCanal, uint32_t numIndex,
                                                       uint32_t numPAD)
 {
-    return Appeler(Point::SetExclusivity, {typeCanal, numIndex, numPAD});
+    return Passer(Point::SetExclusivity, {typeCanal, numIndex, numPAD});
 }
 
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProReleaseExclusivity(uint32_t typeCanal, uint32_t numIndex,
                                                           uint32_t numPAD)
 {
-    return Appeler(Point::ReleaseExclusivity, {typeCanal, numIndex, numPAD});
+    return Passer(Point::ReleaseExclusivity, {typeCanal, numIndex, numPAD});
 }
 
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProConnect(uint32_t typeCanal, uint32_t numIndex,
                                                const char *caracteristiques)
 {
     Donnees octets{caracteristiques, MIRDO_TAILLE_CARACTERISTIQUES};
-    return Appeler(Point::Connect, {typeCanal, numIndex}, caracteristiques ? octets : Donnees{});
+    return Passer(Point::Connect, {typeCanal, numIndex}, caracteristiques ? octets : Donnees{});
 }
 
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProDisconnect(uint32_t typeCanal, uint32_t numIndex)
 {
-    return Appeler(Point::Disconnect, {typeCanal, numIndex});
+    return Passer(Point::Disconnect, {typeCanal, numIndex});
 }
 
 }  // extern "C"

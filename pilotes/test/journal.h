@@ -3,6 +3,7 @@
 #ifndef PILOTE_TEST_JOURNAL_H
 #define PILOTE_TEST_JOURNAL_H
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
@@ -32,6 +33,9 @@ struct Donnees {
 // Records the call, then runs the callback (outside the lock), and answers
 // the status set for this call of this entry point.
 uint16_t Appeler(Point point, std::initializer_list<uint32_t> arguments, Donnees donnees = {});
+
+// The entry point named `nom` ("ProConnect"): its rank in Point.
+bool PointParNom(const char *nom, size_t *point);
 
 void ReinitialiserJournal();
 bool FixerStatut(const char *nom, uint32_t appel, uint16_t statut);

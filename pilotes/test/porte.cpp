@@ -1,5 +1,6 @@
 #include "porte.h"
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -7,56 +8,72 @@
 namespace pilote_test {
 namespace {
 
-// One condition for both changes a waiter looks for: the gate opening and
-// the count of exchanges inside.
+constexpr size_t NB_POINTS = static_cast<size_t>(Point::Nombre);
+
+// One condition for every change a waiter looks for: a gate opening and the
+// count of calls inside an entry point.
 std::mutex verrou;
 std::condition_variable changement;
-bool fermee = false;
-uint32_t enCours = 0;
+std::array<bool, NB_POINTS> fermee{};
+std::array<uint32_t, NB_POINTS> enCours{};
+
+size_t Rang(Point point)
+{
+    return static_cast<size_t>(point);
+}
 
 }  // namespace
 
-void FermerPorte()
+void FermerPorte(Point point)
 {
     std::lock_guard<std::mutex> garde(verrou);
-    fermee = true;
+    fermee[Rang(point)] = true;
 }
 
-void OuvrirPorte()
+void OuvrirPorte(Point point)
 {
     {
         std::lock_guard<std::mutex> garde(verrou);
-        fermee = false;
+        fermee[Rang(point)] = false;
     }
     changement.notify_all();
 }
 
-uint32_t EchangesEnCours()
+void OuvrirPortes()
 {
-    std::lock_guard<std::mutex> garde(verrou);
-    return enCours;
+    {
+        std::lock_guard<std::mutex> garde(verrou);
+        fermee.fill(false);
+    }
+    changement.notify_all();
 }
 
-bool AttendreEchanges(uint32_t nombre, uint32_t delaiMs)
+uint32_t AppelsEnCours(Point point)
+{
+    std::lock_guard<std::mutex> garde(verrou);
+    return enCours[Rang(point)];
+}
+
+bool AttendreAppels(Point point, uint32_t nombre, uint32_t delaiMs)
 {
     std::unique_lock<std::mutex> garde(verrou);
     return changement.wait_for(garde, std::chrono::milliseconds(delaiMs),
-                               [nombre] { return enCours >= nombre; });
+                               [point, nombre] { return enCours[Rang(point)] >= nombre; });
 }
 
-Passage::Passage()
+Passage::Passage(Point point) : point_(point)
 {
     std::unique_lock<std::mutex> garde(verrou);
-    ++enCours;
+    ++enCours[Rang(point_)];
     changement.notify_all();
-    changement.wait(garde, [] { return !fermee; });
+    changement.wait(garde, [this] { return !fermee[Rang(point_)]; });
 }
 
 Passage::~Passage()
 {
     {
         std::lock_guard<std::mutex> garde(verrou);
-        --enCours;
+        --enCours[Rang(point_)];
     }
     changement.notify_all();
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <vector>
 
 #include "mirdo_pilote.h"
 #include "pilote_test.h"
@@ -14,21 +14,37 @@ namespace {
 
 const char NOM[] = "Recording test driver";
 
+// The bytes set are kept in a block from malloc: nothing here throws (see
+// journal.cpp).
 struct Reglages {
     std::array<char, 4> version{{'T', '0', '0', '1'}};
     bool echo = true;
-    std::vector<uint8_t> octets;
+    uint8_t *octets = nullptr;
+    uint32_t longueur = 0;
     uint32_t annoncee = PILOTE_TEST_LONGUEUR_REELLE;
 };
 
 std::mutex verrou;
 Reglages reglages;
+// The bytes set go with the driver when it is unloaded.
+struct Liberation {
+    ~Liberation() { std::free(reglages.octets); }
+} liberation;
+
+// Under the lock.
+void OublierOctets()
+{
+    std::free(reglages.octets);
+    reglages.octets = nullptr;
+    reglages.longueur = 0;
+}
 
 }  // namespace
 
 void ReinitialiserReponse()
 {
     std::lock_guard<std::mutex> garde(verrou);
+    OublierOctets();
     reglages = Reglages{};
 }
 
@@ -40,19 +56,28 @@ void FixerVersion(const char *version)
     std::memcpy(reglages.version.data(), version, reglages.version.size());
 }
 
-void FixerReponse(const void *octets, uint32_t longueur)
+bool FixerReponse(const void *octets, uint32_t longueur)
 {
-    const auto *debut = static_cast<const uint8_t *>(octets);
+    if (octets == nullptr)
+        longueur = 0;
+    void *copie = longueur > 0 ? std::malloc(longueur) : nullptr;
+    if (longueur > 0 && copie == nullptr)
+        return false;
+    if (longueur > 0)
+        std::memcpy(copie, octets, longueur);
     std::lock_guard<std::mutex> garde(verrou);
+    OublierOctets();
     reglages.echo = false;
-    reglages.octets.assign(debut, debut == nullptr ? debut : debut + longueur);
+    reglages.octets = static_cast<uint8_t *>(copie);
+    reglages.longueur = longueur;
+    return true;
 }
 
 void ReponseEcho()
 {
     std::lock_guard<std::mutex> garde(verrou);
     reglages.echo = true;
-    reglages.octets.clear();
+    OublierOctets();
 }
 
 void AnnoncerLongueur(uint32_t longueur)
@@ -80,8 +105,8 @@ void Repondre(const void *message, uint32_t lgMessage, void *reponse, uint32_t *
     const auto *source = static_cast<const uint8_t *>(message);
     uint32_t longueur = message == nullptr ? 0 : lgMessage;
     if (!reglages.echo) {
-        source = reglages.octets.data();
-        longueur = static_cast<uint32_t>(reglages.octets.size());
+        source = reglages.octets;
+        longueur = reglages.longueur;
     }
     uint32_t n = reponse == nullptr ? 0 : std::min(longueur, *lgReponse);
     if (n > 0)

@@ -9,7 +9,8 @@ namespace pilote_test {
 
 void ReinitialiserReponse();
 void FixerVersion(const char *version);
-void FixerReponse(const void *octets, uint32_t longueur);
+// False, changing nothing, when the memory for the bytes cannot be had.
+bool FixerReponse(const void *octets, uint32_t longueur);
 void ReponseEcho();
 void AnnoncerLongueur(uint32_t longueur);
 

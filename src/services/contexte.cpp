@@ -77,7 +77,9 @@ uint16_t Ecrire(uint32_t type, PoigneeBloc bloc, uint16_t taille)
     return CR_OK;
 }
 
-uint16_t Lire(uint32_t type, void *contexte, uint16_t *taille)
+// `place` is the area's size as the checks read it; *taille receives the
+// stored context's size.
+uint16_t Lire(uint32_t type, void *contexte, uint16_t place, uint16_t *taille)
 {
     uint32_t bloc = 0;
     uint16_t stocke = 0;
@@ -96,7 +98,7 @@ uint16_t Lire(uint32_t type, void *contexte, uint16_t *taille)
     if (bloc == 0)
         return CR_AUCUNE_DONNEE;
     uint16_t statut = CR_TAILLE;
-    if (*taille >= stocke) {
+    if (place >= stocke) {
         void *adresse = plateforme().BlocVerrouiller(bloc);
         if (adresse == nullptr)
             return CR_ECHEC;
@@ -114,21 +116,24 @@ uint16_t Lire(uint32_t type, void *contexte, uint16_t *taille)
 
 using namespace mirdo;
 
+// Both calls read the caller's size once, before the busy mark, and use that
+// value to the end.
 extern "C" uint16_t MIRDO_APPEL EcritContexte(uint32_t typeContexte, uint32_t numSession,
                                               void *contexte, uint16_t *taille)
 {
     MIRDO_JOURNALISER(EcritContexte, typeContexte, numSession, contexte, taille);
-    VerificationHorsMarque zone([=]() -> uint16_t {
+    uint16_t n = 0;
+    VerificationHorsMarque zone([&]() -> uint16_t {
         if (contexte == nullptr || taille == nullptr)
             return CR_PARAMETRE_INVALIDE;
-        return *taille == 0 || plateforme().EstNonInscriptible(contexte, *taille) ? CR_TAILLE : CR_OK;
+        n = LireUneFois(taille);
+        return n == 0 || plateforme().EstNonInscriptible(contexte, n) ? CR_TAILLE : CR_OK;
     });
     SectionGardee section;
     if (section.StatutInit() != CR_OK)
         return section.StatutInit();
     if (zone.Statut() != CR_OK)
         return zone.Statut();
-    const uint16_t n = *taille;
     if (ChercherSession(static_cast<uint16_t>(numSession)) != CR_OK)
         return CR_SESSION_INCONNUE;
     PoigneeBloc bloc = NouveauBloc(contexte, n);
@@ -141,10 +146,12 @@ extern "C" uint16_t MIRDO_APPEL LitContexte(uint32_t typeContexte, uint32_t numS
                                             void *contexte, uint16_t *taille)
 {
     MIRDO_JOURNALISER(LitContexte, typeContexte, numSession, contexte, taille);
-    VerificationHorsMarque zone([=]() -> uint16_t {
+    uint16_t place = 0;
+    VerificationHorsMarque zone([&]() -> uint16_t {
         if (contexte == nullptr || taille == nullptr)
             return CR_PARAMETRE_INVALIDE;
-        return plateforme().EstNonInscriptible(contexte, *taille) ? CR_TAILLE : CR_OK;
+        place = LireUneFois(taille);
+        return plateforme().EstNonInscriptible(contexte, place) ? CR_TAILLE : CR_OK;
     });
     SectionGardee section;
     if (section.StatutInit() != CR_OK)
@@ -153,5 +160,5 @@ extern "C" uint16_t MIRDO_APPEL LitContexte(uint32_t typeContexte, uint32_t numS
         return zone.Statut();
     if (ChercherSession(static_cast<uint16_t>(numSession)) != CR_OK)
         return CR_SESSION_INCONNUE;
-    return Lire(typeContexte & 0xFFFFu, contexte, taille);
+    return Lire(typeContexte & 0xFFFFu, contexte, place, taille);
 }

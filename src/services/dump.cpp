@@ -31,7 +31,15 @@ uint16_t CopierEnregistrement(uint16_t genre, uint8_t *zone)
     return TailleEnregistrement(genre);
 }
 
-uint16_t Dumper(uint32_t arbre, uint16_t *rang, uint16_t *taille, void *tampon, uint8_t *zone)
+// What the checks read of the caller's position and area size.
+struct Position {
+    uint16_t rang;
+    uint16_t place;
+};
+
+// Writes the next position to *rang and the record's size to *taille.
+uint16_t Dumper(uint32_t arbre, Position lue, uint16_t *rang, uint16_t *taille, void *tampon,
+                uint8_t *zone)
 {
     uint16_t (*nieme)(uint16_t, uint16_t *) = nullptr;
     if (arbre == ARBRE_SESSIONS)
@@ -41,17 +49,17 @@ uint16_t Dumper(uint32_t arbre, uint16_t *rang, uint16_t *taille, void *tampon, 
     else
         return CR_PARAMETRE_INVALIDE;
     uint16_t genre = 0;
-    const bool suivantExiste = nieme(static_cast<uint16_t>(*rang + 1), &genre) == CR_OK;
-    if (nieme(*rang, &genre) != CR_OK) {
+    const bool suivantExiste = nieme(static_cast<uint16_t>(lue.rang + 1), &genre) == CR_OK;
+    if (nieme(lue.rang, &genre) != CR_OK) {
         *taille = 0;
         return CR_AUCUNE_DONNEE;
     }
-    *rang = suivantExiste ? static_cast<uint16_t>(*rang + 1) : 0;
+    *rang = suivantExiste ? static_cast<uint16_t>(lue.rang + 1) : 0;
     const uint16_t lg = CopierEnregistrement(genre, zone);
     if (lg == 0)
         return CR_ECHEC;
     uint16_t statut = CR_TAILLE;
-    if (lg <= *taille) {
+    if (lg <= lue.place) {
         std::memcpy(tampon, zone, lg);
         statut = CR_OK;
     }
@@ -65,6 +73,8 @@ uint16_t Dumper(uint32_t arbre, uint16_t *rang, uint16_t *taille, void *tampon, 
 
 using namespace mirdo;
 
+// The position and the area's size are read once, before the busy mark, and
+// used to the end.
 extern "C" uint16_t MIRDO_APPEL usDump(uint32_t arbre, uint32_t numSession, uint16_t *rang,
                                        uint16_t *taille, void *tampon)
 {
@@ -73,10 +83,15 @@ extern "C" uint16_t MIRDO_APPEL usDump(uint32_t arbre, uint32_t numSession, uint
     Tampon zone(TAILLE_ZONE_DUMP);
     if (!zone)
         return CR_RESSOURCES;
-    VerificationHorsMarque zoneAppelant([=]() -> uint16_t {
-        if (rang == nullptr || tampon == nullptr || *rang == 0 || taille == nullptr)
+    Position lue{};
+    VerificationHorsMarque zoneAppelant([&]() -> uint16_t {
+        if (rang == nullptr || tampon == nullptr)
             return CR_PARAMETRE_INVALIDE;
-        return plateforme().EstNonInscriptible(tampon, *taille) ? CR_TAILLE : CR_OK;
+        lue.rang = LireUneFois(rang);
+        if (lue.rang == 0 || taille == nullptr)
+            return CR_PARAMETRE_INVALIDE;
+        lue.place = LireUneFois(taille);
+        return plateforme().EstNonInscriptible(tampon, lue.place) ? CR_TAILLE : CR_OK;
     });
     SectionGardee section;
     if (section.StatutInit() != CR_OK)
@@ -85,5 +100,5 @@ extern "C" uint16_t MIRDO_APPEL usDump(uint32_t arbre, uint32_t numSession, uint
         return zoneAppelant.Statut();
     if (ChercherSession(static_cast<uint16_t>(numSession)) != CR_OK)
         return CR_SESSION_INCONNUE;
-    return Dumper(arbre & 0xFFFFu, rang, taille, tampon, zone.octets());
+    return Dumper(arbre & 0xFFFFu, lue, rang, taille, tampon, zone.octets());
 }

@@ -21,15 +21,23 @@ namespace {
 
 enum EtatEchange : uint16_t { ECHANGE_REUSSI = 0, ECHANGE_ECHOUE = 1, ECHANGE_EN_COURS = 2 };
 
+// The caller's two sizes, as the checks read them.
+struct TaillesEchange {
+    uint32_t message = 0;
+    uint32_t reponse = 0;
+};
+
 uint16_t VerifierZones(void *message, const uint32_t *lgMessage, void *reponse,
-                       const uint32_t *lgReponse)
+                       const uint32_t *lgReponse, TaillesEchange &tailles)
 {
     if (lgMessage == nullptr || lgReponse == nullptr || message == nullptr || reponse == nullptr)
         return CR_PARAMETRE_INVALIDE;
+    tailles.message = LireUneFois(lgMessage);
+    tailles.reponse = LireUneFois(lgReponse);
     // The message area is tested for writing too, although it is only handed
     // on; one of length 0 is not tested. Either fault answers the same status,
     // so both areas go to the probe together.
-    const ZoneMemoire zones[] = {{message, *lgMessage}, {reponse, *lgReponse}};
+    const ZoneMemoire zones[] = {{message, tailles.message}, {reponse, tailles.reponse}};
     return plateforme().ZonesNonInscriptibles(zones, 2) ? CR_PARAMETRE_INVALIDE : CR_OK;
 }
 
@@ -55,7 +63,7 @@ uint16_t VerifierExclusivite(uint16_t numSession, char *nomLecteur)
 
 }  // namespace
 
-uint16_t EchangerMessage(const char *nomLecteur, void *message, uint32_t *lgMessage, void *reponse,
+uint16_t EchangerMessage(const char *nomLecteur, void *message, uint32_t lgMessage, void *reponse,
                          uint32_t *lgReponse, uint16_t parametre)
 {
     Tampon index(EnrCanal::TAILLE_INDEX_CANAL);
@@ -78,7 +86,7 @@ uint16_t EchangerMessage(const char *nomLecteur, void *message, uint32_t *lgMess
     ProExchange_t echanger = etat.TableProtocoles[protocole].ProExchange;
     JeuCurseurs jeu;
     SauverCurseurs(jeu);
-    uint16_t r = echanger(type, numIndex, numPAD, parametre, message, *lgMessage, reponse, lgReponse);
+    uint16_t r = echanger(type, numIndex, numPAD, parametre, message, lgMessage, reponse, lgReponse);
     RestaurerCurseurs(jeu);
     if (r != CR_OK)
         NoterFautePilote(etat.TableProtocoles[protocole], "ProExchange", type, numIndex, r);
@@ -90,11 +98,17 @@ uint16_t EchangerMessage(const char *nomLecteur, void *message, uint32_t *lgMess
 
 using namespace mirdo;
 
+// The driver gets the library's copy of the response size, the one the area
+// was checked against; what it leaves there is written back to the caller's
+// size when it differs, as the driver would have written it. A caller that
+// changed its size meanwhile sees what the call made of the size it had.
 extern "C" uint16_t MIRDO_APPEL Echange(uint32_t numSession, uint32_t parametre, void *message,
                                         uint32_t *lgMessage, void *reponse, uint32_t *lgReponse)
 {
     MIRDO_JOURNALISER(Echange, numSession, parametre, message, lgMessage, reponse, lgReponse);
-    VerificationHorsMarque zones([=] { return VerifierZones(message, lgMessage, reponse, lgReponse); });
+    TaillesEchange tailles;
+    VerificationHorsMarque zones(
+        [&] { return VerifierZones(message, lgMessage, reponse, lgReponse, tailles); });
     SectionGardee section;
     if (section.StatutInit() != CR_OK)
         return section.StatutInit();
@@ -105,6 +119,9 @@ extern "C" uint16_t MIRDO_APPEL Echange(uint32_t numSession, uint32_t parametre,
     statut = VerifierExclusivite(static_cast<uint16_t>(numSession), nomLecteur);
     if (statut != CR_OK)
         return statut;
-    return EchangerMessage(nomLecteur, message, lgMessage, reponse, lgReponse,
-                           static_cast<uint16_t>(parametre));
+    statut = EchangerMessage(nomLecteur, message, tailles.message, reponse, &tailles.reponse,
+                             static_cast<uint16_t>(parametre));
+    if (LireUneFois(lgReponse) != tailles.reponse)
+        *lgReponse = tailles.reponse;
+    return statut;
 }

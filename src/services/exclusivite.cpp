@@ -215,8 +215,7 @@ uint16_t ExclusiviteEnVigueur()
 uint16_t AllouerNumeroExclusivite(uint16_t *numExclusivite)
 {
     const uint16_t depart = etat.compteurExclusivites;
-    const uint16_t base = static_cast<uint16_t>(etat.typeCanalInstance * 16384u +
-                                                etat.indexCanalInstance * 256u);
+    const uint16_t base = BaseNumeros();
     // depart, depart + 1, ..., 255, then 1, 2, ..., depart.
     for (uint32_t tour = 0; tour < 256u + depart; ++tour) {
         const uint16_t p = static_cast<uint16_t>(tour + depart <= 255u ? tour + depart : tour + depart - 255u);

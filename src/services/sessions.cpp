@@ -6,7 +6,6 @@
 #include "cycle/journal_appels.h"
 #include "drivers/pilotes.h"
 #include "frame/etat.h"
-#include "frame/texte.h"
 #include "cycle/section.h"
 #include "services/services.h"
 #include "mirdo.h"
@@ -23,11 +22,6 @@ namespace {
 
 constexpr size_t LONGUEUR_APPLICATION_MAX = 16;
 constexpr size_t LONGUEUR_LECTEUR_MAX = 8;
-
-uint16_t BaseNumeros()
-{
-    return static_cast<uint16_t>(etat.typeCanalInstance * 16384u + etat.indexCanalInstance * 256u);
-}
 
 // Whether the application already has a session on the LAD named `nomLecteur`
 // under any of its names. Alias numbers run without gaps from 0, so the
@@ -83,16 +77,50 @@ uint16_t AjouterSessionAuCanal()
     return CR_OK;
 }
 
+// A caller's name copied as it is read, from its first character (read
+// already), each character once and no further than one past the limit (the
+// name may end its readable memory without a terminator). Answers the length
+// read: more than `limite` when too long, the copy then holding its first
+// `limite` characters.
+size_t CopierNom(char *copie, char premier, const char *nom, size_t limite)
+{
+    copie[0] = premier;
+    size_t n = 1;
+    for (; n <= limite; ++n) {
+        const char c = LireUneFois(nom + n);
+        if (c == '\0')
+            break;
+        if (n < limite)
+            copie[n] = c;
+    }
+    copie[n < limite ? n : limite] = '\0';
+    return n;
+}
+
+// The names as the checks read them: the call uses these copies to the end,
+// whatever the caller writes to its own texts meanwhile.
+struct NomsOuverture {
+    char application[LONGUEUR_APPLICATION_MAX + 1];
+    char lecteur[LONGUEUR_LECTEUR_MAX + 1];
+};
+
 uint16_t VerifierArgumentsOuverture(const char *nomApplication, const char *nomLecteur,
-                                    const uint16_t *numSession, const uint8_t *numLAD)
+                                    const uint16_t *numSession, const uint8_t *numLAD,
+                                    NomsOuverture &noms)
 {
     if (nomApplication == nullptr || nomLecteur == nullptr || numSession == nullptr ||
-        numLAD == nullptr || nomApplication[0] == '\0' || nomLecteur[0] == '\0')
+        numLAD == nullptr)
         return CR_PARAMETRE_INVALIDE;
-    // Measured no further than one character past the limit: the caller's
-    // name may end its readable memory without a terminator.
-    if (LongueurBornee(nomApplication, LONGUEUR_APPLICATION_MAX + 1) > LONGUEUR_APPLICATION_MAX ||
-        LongueurBornee(nomLecteur, LONGUEUR_LECTEUR_MAX + 1) > LONGUEUR_LECTEUR_MAX)
+    // Both names' first characters before either is measured: an empty name
+    // answers before the other is read further.
+    const char premiereApplication = LireUneFois(nomApplication);
+    const char premierLecteur = LireUneFois(nomLecteur);
+    if (premiereApplication == '\0' || premierLecteur == '\0')
+        return CR_PARAMETRE_INVALIDE;
+    const size_t application =
+        CopierNom(noms.application, premiereApplication, nomApplication, LONGUEUR_APPLICATION_MAX);
+    const size_t lecteur = CopierNom(noms.lecteur, premierLecteur, nomLecteur, LONGUEUR_LECTEUR_MAX);
+    if (application > LONGUEUR_APPLICATION_MAX || lecteur > LONGUEUR_LECTEUR_MAX)
         return CR_TAILLE;
     return CR_OK;
 }
@@ -249,8 +277,9 @@ extern "C" uint16_t MIRDO_APPEL OuvrirSession(const char *nomApplication, const 
     SectionGardee section;
     if (section.StatutInit() != CR_OK)
         return section.StatutInit();
-    uint16_t statut = VerifierArgumentsOuverture(nomApplication, nomLecteur, numSession, numLAD);
-    return statut != CR_OK ? statut : Ouvrir(nomApplication, nomLecteur, numSession, numLAD);
+    NomsOuverture noms;
+    uint16_t statut = VerifierArgumentsOuverture(nomApplication, nomLecteur, numSession, numLAD, noms);
+    return statut != CR_OK ? statut : Ouvrir(noms.application, noms.lecteur, numSession, numLAD);
 }
 
 extern "C" uint16_t MIRDO_APPEL FermerSession(uint32_t numSession, uint16_t *numExclusivite)

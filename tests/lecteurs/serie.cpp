@@ -79,6 +79,23 @@ TEST_F(PiloteSerie, AppareilQuiDisparaitPuisRevient)
     EXPECT_EQ(pilote.Echanger(1, 1, 0, "E3\r").reponse, "E3\r");
 }
 
+// A pty carries bytes, not characters on a wire: it keeps 8 bits without
+// parity whatever it is asked, and Linux's refuses a 7E1 once it has been
+// asked for one. Each opening of the line must still succeed.
+TEST_F(PiloteSerie, UnPtyEnSeptBitsParitePaireOuvertTroisFois)
+{
+    Banc banc(Sorte::Serie, ReglagesServeur{});
+    ASSERT_EQ(banc.Faute(), "");
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        // Connected again: the line is closed, the next exchange opens it.
+        ASSERT_EQ(pilote.Connecter(1, 1, banc.Texte("7E1 FIN=0D")), 0);
+        Resultat r = pilote.Echanger(1, 1, 0, "E" + std::to_string(i) + "\r");
+        EXPECT_EQ(r.statut, 0) << std::hex << r.statut;
+        EXPECT_EQ(r.reponse, "E" + std::to_string(i) + "\r");
+    }
+}
+
 TEST_F(PiloteSerie, AppareilAbsent)
 {
 #ifdef _WIN32

@@ -7,6 +7,7 @@
 
 #include "../../pilotes/tcp/pilote_tcp.h"
 #include "pilote_reel.h"
+#include "reseau.h"
 #include "serveur.h"
 
 namespace mirdo::test {
@@ -93,21 +94,26 @@ TEST_F(PiloteTcp, ChaquePadSurSonPort)
     EXPECT_EQ(serveurs[2]->Connexions(), 1u);
 }
 
+// Once the server's closing has arrived, the next exchange sees it before
+// writing anything and connects again.
 TEST_F(PiloteTcp, ServeurQuiFermeApresChaqueReponse)
 {
     ReglagesServeur rs;
     rs.fermerApresReponse = true;
     Serveur serveur(rs);
     ASSERT_EQ(pilote.Connecter(1, 1, Texte(serveur.Port())), 0);
-    for (int i = 0; i < 4; ++i)
+    for (uint32_t i = 0; i < 4; ++i) {
         EXPECT_EQ(pilote.Echanger(1, 1, 0, "E" + std::to_string(i) + "\r").statut, 0) << i;
+        ASSERT_TRUE(serveur.AttendreFermetures(i + 1));
+    }
     EXPECT_EQ(serveur.Connexions(), 4u);
-    // Without a terminator the closing ends the answer.
+    EXPECT_EQ(serveur.Requetes(), 4u);
+    // Without a terminator or a length the closing is no end of an answer:
+    // it may have cut the answer short.
     rs.requete = ReglagesServeur::Requete::Silence;
     Serveur silencieux(rs);
     ASSERT_EQ(pilote.Connecter(1, 2, Texte(silencieux.Port(), "Q=1000")), 0);
-    EXPECT_EQ(pilote.Echanger(1, 2, 0, "Exyz").reponse, "Exyz");
-    EXPECT_EQ(pilote.Echanger(1, 2, 0, "Euvw").reponse, "Euvw");
+    EXPECT_EQ(pilote.Echanger(1, 2, 0, "Exyz").statut, TCP_COUPURE);
 }
 
 TEST_F(PiloteTcp, ServeurQuiRedemarre)
@@ -179,6 +185,28 @@ TEST_F(PiloteTcp, PortAuDelaDe65535)
 {
     ASSERT_EQ(pilote.Connecter(1, 1, "127.0.0.1:65500"), 0);
     EXPECT_EQ(pilote.Echanger(1, 1, 255, "E\r").statut, TCP_OUVERTURE);
+}
+
+// A name whose first address takes no connection and whose second is a
+// reader server: the time of the exchange is one deadline over every
+// address, so the first uses it all up and the second is never tried
+// (each address getting the whole time again, the second would answer).
+// The name comes from tests/support/lecteurs/hotes through nss_wrapper:
+// ctest runs this test once more with it preloaded.
+TEST_F(PiloteTcp, UneEcheanceSurToutesLesAdresses)
+{
+    const char *nom = "sourd-vif";
+    if (reseau::NombreDAdresses(nom) != 2)
+        GTEST_SKIP() << nom << " is known only with nss_wrapper (ctest PiloteTcp.PlusieursAdresses)";
+    Serveur vivant{ReglagesServeur{}};
+    reseau::Prise bouchon = reseau::AUCUNE;
+    reseau::Prise sourd = reseau::EcouterSourd("127.0.0.2", vivant.Port(), &bouchon);
+    ASSERT_NE(sourd, reseau::AUCUNE);
+    ASSERT_EQ(pilote.Connecter(1, 1, std::string(nom) + ":" + std::to_string(vivant.Port()) + " FIN=0D T=300"), 0);
+    EXPECT_EQ(pilote.Echanger(1, 1, 0, "E\r").statut, TCP_OUVERTURE);
+    EXPECT_EQ(vivant.Connexions(), 0u);
+    reseau::Fermer(bouchon);
+    reseau::Fermer(sourd);
 }
 
 }  // namespace

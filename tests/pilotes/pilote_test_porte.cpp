@@ -14,13 +14,13 @@ using mirdo::test::EntreesPilote;
 using mirdo::test::PiloteTestControle;
 
 // Threads joined at the end of the test even when an assertion returns
-// early, then with the gate opened first so that none stays held.
+// early, with every gate opened first so that none stays held.
 class Fils {
 public:
     explicit Fils(PiloteTestControle &controle) : controle_(controle) {}
     ~Fils()
     {
-        controle_.OuvrirPorte();
+        controle_.Reinitialiser();
         Joindre();
     }
     template <typename F>
@@ -77,6 +77,30 @@ TEST_F(PiloteTestPorte, FermeeElleRetientLesEchangesJusquALOuverture)
     EXPECT_EQ(termines.load(), N);
     EXPECT_EQ(controle.EchangesEnCours(), 0u);
     EXPECT_EQ(recus, (std::vector<uint8_t>{'A', 'B', 'C'}));
+}
+
+// Each entry point has its own gate: ProConnect held, ProExchange goes on.
+TEST_F(PiloteTestPorte, ChaquePointDEntreeASaPorte)
+{
+    EXPECT_FALSE(controle.FermerPorte("ProInconnu"));
+    ASSERT_TRUE(controle.FermerPorte("ProConnect"));
+    std::atomic<bool> connecte{false};
+    Fils fils(controle);
+    fils.Lancer([&] {
+        char caracteristiques[MIRDO_TAILLE_CARACTERISTIQUES] = {};
+        pilote.ProConnect(1, 1, caracteristiques);
+        connecte = true;
+    });
+    ASSERT_TRUE(controle.AttendreAppels("ProConnect", 1));
+    uint8_t recu = 0;
+    EXPECT_EQ(Echanger('E', &recu), 0);
+    EXPECT_EQ(recu, 'E');
+    EXPECT_EQ(controle.AppelsEnCours("ProConnect"), 1u);
+    EXPECT_FALSE(connecte.load());
+    ASSERT_TRUE(controle.OuvrirPorte("ProConnect"));
+    fils.Joindre();
+    EXPECT_TRUE(connecte.load());
+    EXPECT_EQ(controle.AppelsEnCours("ProConnect"), 0u);
 }
 
 TEST_F(PiloteTestPorte, LAttenteEchoueQuandLesEchangesNeViennentPas)

@@ -138,14 +138,14 @@ void PiloteTestControle::Resoudre()
     f_.annoncerLongueur = b.Resoudre<PiloteTest_AnnoncerLongueur_t>("PiloteTest_AnnoncerLongueur");
     f_.fermerPorte = b.Resoudre<PiloteTest_FermerPorte_t>("PiloteTest_FermerPorte");
     f_.ouvrirPorte = b.Resoudre<PiloteTest_OuvrirPorte_t>("PiloteTest_OuvrirPorte");
-    f_.echangesEnCours = b.Resoudre<PiloteTest_EchangesEnCours_t>("PiloteTest_EchangesEnCours");
-    f_.attendreEchanges = b.Resoudre<PiloteTest_AttendreEchanges_t>("PiloteTest_AttendreEchanges");
+    f_.appelsEnCours = b.Resoudre<PiloteTest_AppelsEnCours_t>("PiloteTest_AppelsEnCours");
+    f_.attendreAppels = b.Resoudre<PiloteTest_AttendreAppels_t>("PiloteTest_AttendreAppels");
     f_.installerRappel = b.Resoudre<PiloteTest_InstallerRappel_t>("PiloteTest_InstallerRappel");
     f_.nombreAppels = b.Resoudre<PiloteTest_NombreAppels_t>("PiloteTest_NombreAppels");
     f_.lireAppel = b.Resoudre<PiloteTest_LireAppel_t>("PiloteTest_LireAppel");
     pret_ = f_.reinitialiser && f_.fixerStatut && f_.fixerVersion && f_.fixerReponse &&
             f_.reponseEcho && f_.annoncerLongueur && f_.fermerPorte && f_.ouvrirPorte &&
-            f_.echangesEnCours && f_.attendreEchanges && f_.installerRappel &&
+            f_.appelsEnCours && f_.attendreAppels && f_.installerRappel &&
             f_.nombreAppels && f_.lireAppel;
 }
 
@@ -172,10 +172,10 @@ void PiloteTestControle::FixerVersion(const std::string &version)
     Sur(f_.fixerVersion, quatre.c_str());
 }
 
-void PiloteTestControle::FixerReponse(const std::vector<uint8_t> &octets)
+bool PiloteTestControle::FixerReponse(const std::vector<uint8_t> &octets)
 {
-    Sur(f_.fixerReponse, static_cast<const void *>(octets.data()),
-        static_cast<uint32_t>(octets.size()));
+    return Sur(f_.fixerReponse, static_cast<const void *>(octets.data()),
+               static_cast<uint32_t>(octets.size())) != 0;
 }
 
 void PiloteTestControle::ReponseEcho()
@@ -188,24 +188,25 @@ void PiloteTestControle::AnnoncerLongueur(uint32_t longueur)
     Sur(f_.annoncerLongueur, longueur);
 }
 
-void PiloteTestControle::FermerPorte()
+bool PiloteTestControle::FermerPorte(const std::string &pointEntree)
 {
-    Sur(f_.fermerPorte);
+    return Sur(f_.fermerPorte, pointEntree.c_str()) != 0;
 }
 
-void PiloteTestControle::OuvrirPorte()
+bool PiloteTestControle::OuvrirPorte(const std::string &pointEntree)
 {
-    Sur(f_.ouvrirPorte);
+    return Sur(f_.ouvrirPorte, pointEntree.c_str()) != 0;
 }
 
-uint32_t PiloteTestControle::EchangesEnCours()
+uint32_t PiloteTestControle::AppelsEnCours(const std::string &pointEntree)
 {
-    return Sur(f_.echangesEnCours);
+    return Sur(f_.appelsEnCours, pointEntree.c_str());
 }
 
-bool PiloteTestControle::AttendreEchanges(uint32_t nombre, uint32_t delaiMs)
+bool PiloteTestControle::AttendreAppels(const std::string &pointEntree, uint32_t nombre,
+                                        uint32_t delaiMs)
 {
-    return Sur(f_.attendreEchanges, nombre, delaiMs) != 0;
+    return Sur(f_.attendreAppels, pointEntree.c_str(), nombre, delaiMs) != 0;
 }
 
 void PiloteTestControle::InstallerRappel(PiloteTestRappel rappel, void *contexte)

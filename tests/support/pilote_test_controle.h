@@ -70,7 +70,7 @@ struct AppelPilote {
 };
 
 // The recording driver's controls. Constructing resets the driver; so does
-// destruction, which also removes a callback of ours and opens the gate, so
+// destruction, which also removes a callback of ours and opens the gates, so
 // that nothing of a finished test reaches the next one.
 class PiloteTestControle {
 public:
@@ -89,16 +89,22 @@ public:
     bool FixerStatut(const std::string &pointEntree, uint16_t statut);
     bool FixerStatut(const std::string &pointEntree, uint32_t appel, uint16_t statut);
     void FixerVersion(const std::string &version);  // four characters
-    void FixerReponse(const std::vector<uint8_t> &octets);
+    bool FixerReponse(const std::vector<uint8_t> &octets);
     void ReponseEcho();
     void AnnoncerLongueur(uint32_t longueur);  // PILOTE_TEST_LONGUEUR_REELLE to undo
 
-    void FermerPorte();
-    void OuvrirPorte();
-    uint32_t EchangesEnCours();
-    // True once at least `nombre` exchanges are inside ProExchange, false
+    // The gate of an entry point, ProExchange's unless named.
+    bool FermerPorte(const std::string &pointEntree = "ProExchange");
+    bool OuvrirPorte(const std::string &pointEntree = "ProExchange");
+    uint32_t AppelsEnCours(const std::string &pointEntree);
+    uint32_t EchangesEnCours() { return AppelsEnCours("ProExchange"); }
+    // True once at least `nombre` calls are inside the entry point, false
     // after delaiMs milliseconds.
-    bool AttendreEchanges(uint32_t nombre, uint32_t delaiMs = 10000);
+    bool AttendreAppels(const std::string &pointEntree, uint32_t nombre, uint32_t delaiMs = 10000);
+    bool AttendreEchanges(uint32_t nombre, uint32_t delaiMs = 10000)
+    {
+        return AttendreAppels("ProExchange", nombre, delaiMs);
+    }
 
     // The raw callback, or a function of ours (empty removes it). It runs on
     // the thread that called the entry point.
@@ -128,8 +134,8 @@ private:
         PiloteTest_AnnoncerLongueur_t annoncerLongueur;
         PiloteTest_FermerPorte_t fermerPorte;
         PiloteTest_OuvrirPorte_t ouvrirPorte;
-        PiloteTest_EchangesEnCours_t echangesEnCours;
-        PiloteTest_AttendreEchanges_t attendreEchanges;
+        PiloteTest_AppelsEnCours_t appelsEnCours;
+        PiloteTest_AttendreAppels_t attendreAppels;
         PiloteTest_InstallerRappel_t installerRappel;
         PiloteTest_NombreAppels_t nombreAppels;
         PiloteTest_LireAppel_t lireAppel;

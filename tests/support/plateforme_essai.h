@@ -35,6 +35,9 @@ public:
     // Called just before (true) and after (false) the system loads a
     // library: the allocation sweep tells the system loader's allocations.
     std::function<void(bool)> autourDuChargeur;
+    // Called on the probing thread once a write probe has answered: a test
+    // knows then that the call has read the sizes it probed with.
+    std::function<void()> apresSonde;
     // The trace timer: by hand (the default) or the real one; refused.
     bool timerReel = false;
     bool timerRefuse = false;
@@ -66,13 +69,13 @@ public:
     {
         ++sondes_;
         sondesSousMarque_ += MarqueTenue() ? 1 : 0;
-        return RelaisPlateforme::EstNonInscriptible(adresse, taille);
+        return Sondee(RelaisPlateforme::EstNonInscriptible(adresse, taille));
     }
     bool ZonesNonInscriptibles(const ZoneMemoire *zones, size_t nombre) override
     {
         ++sondes_;
         sondesSousMarque_ += MarqueTenue() ? 1 : 0;
-        return RelaisPlateforme::ZonesNonInscriptibles(zones, nombre);
+        return Sondee(RelaisPlateforme::ZonesNonInscriptibles(zones, nombre));
     }
     uint32_t DemarrerTimer(RappelTimer rappel) override;
     bool ArreterTimer(uint32_t id) override;
@@ -88,6 +91,12 @@ public:
     uint32_t SortiesInscrites() const { return sortiesInscrites_; }
 
 private:
+    bool Sondee(bool reponse)
+    {
+        if (apresSonde)
+            apresSonde();
+        return reponse;
+    }
     struct Faute {
         std::atomic<uint64_t> compte{0};
         std::atomic<uint64_t> rang{0};

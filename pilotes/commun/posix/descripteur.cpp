@@ -19,7 +19,7 @@ short AttendreDescripteur(int fd, short evenements, uint32_t delaiMs)
 }
 
 Faute EcrireDescripteur(int fd, Envoi envoyer, const uint8_t *octets, size_t taille,
-                        uint32_t delaiMs)
+                        const Echeance &echeance)
 {
     while (taille > 0) {
         const ssize_t n = envoyer(fd, octets, taille);
@@ -29,7 +29,9 @@ Faute EcrireDescripteur(int fd, Envoi envoyer, const uint8_t *octets, size_t tai
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (AttendreDescripteur(fd, POLLOUT, delaiMs) == 0)
+            // The clock is read only when there is a wait to make.
+            const uint32_t restant = echeance.Restant();
+            if (restant == 0 || AttendreDescripteur(fd, POLLOUT, restant) == 0)
                 return Faute::Delai;
         } else {
             return Faute::Coupure;

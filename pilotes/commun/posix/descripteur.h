@@ -1,6 +1,6 @@
-// A line that is a non-blocking file descriptor (a socket, a serial device),
-// written and read with the waits and faults of ligne.h. Shared by the POSIX
-// files of pilote_tcp and pilote_serie.
+// A line that is a file descriptor (a socket, a serial device), written and
+// read with the waits and faults of ligne.h. Shared by the POSIX files of
+// pilote_tcp (writes, and the wait for its connection) and pilote_serie.
 #ifndef PILOTE_COMMUN_POSIX_DESCRIPTEUR_H
 #define PILOTE_COMMUN_POSIX_DESCRIPTEUR_H
 
@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "echeance.h"
 #include "faute.h"
 
 namespace pilote_reel {
@@ -16,15 +17,16 @@ namespace pilote_reel {
 // poll() on one descriptor; the events seen, 0 when the time ran out.
 short AttendreDescripteur(int fd, short evenements, uint32_t delaiMs);
 
-// How the bytes leave: write() for a device, send() without SIGPIPE for a
-// socket.
+// How the bytes leave, never blocking: write() for a non-blocking device,
+// send() with MSG_DONTWAIT and without SIGPIPE for a socket.
 using Envoi = ssize_t (*)(int fd, const void *octets, size_t taille);
 
-// Sends all `taille` bytes within `delaiMs` (each wait for room).
+// What EcrireLigne answers: all `taille` bytes sent before the deadline.
 Faute EcrireDescripteur(int fd, Envoi envoyer, const uint8_t *octets, size_t taille,
-                        uint32_t delaiMs);
-// What LireLigne answers: at most `delaiMs` of waiting (0: only what is
-// there), then one read; end of file or a failure is Faute::Coupure.
+                        const Echeance &echeance);
+// What LireLigne answers for a non-blocking descriptor: at most `delaiMs`
+// of waiting in poll() (0: no wait, only what is there), then one read; end
+// of file or a failure is Faute::Coupure.
 Faute LireDescripteur(int fd, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus);
 
 }  // namespace pilote_reel

@@ -2,10 +2,12 @@
 // control and the modem lines ignored (CLOCAL), written and read as any
 // descriptor (commun/posix/descripteur.cpp).
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <string>
+#include <cstdio>
 
 #include "ligne.h"
 #include "posix/descripteur.h"
@@ -55,35 +57,78 @@ tcflag_t Parite(char parite)
     }
 }
 
-bool Regler(int fd, const Destination &d)
+// The line as asked: raw, no flow control, the modem lines ignored, the
+// speed and the frame.
+bool Demande(int fd, const Destination &d, termios *t)
 {
-    termios t{};
     speed_t vitesse;
-    if (tcgetattr(fd, &t) != 0 || !Constante(d.vitesse, &vitesse))
+    if (tcgetattr(fd, t) != 0 || !Constante(d.vitesse, &vitesse))
         return false;
-    cfmakeraw(&t);
-    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
-    t.c_cflag |= CLOCAL | CREAD | TailleCaractere(d.bitsDonnees) | Parite(d.parite);
+    cfmakeraw(t);
+    t->c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+    t->c_cflag |= CLOCAL | CREAD | TailleCaractere(d.bitsDonnees) | Parite(d.parite);
     if (d.bitsArret == 2)
-        t.c_cflag |= CSTOPB;
-    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+        t->c_cflag |= CSTOPB;
+    t->c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
     // VMIN 1: with O_NONBLOCK an empty line answers EAGAIN, so that a read
     // of 0 bytes only ever means the device is gone (VMIN 0 would answer 0
     // for both).
-    t.c_cc[VMIN] = 1;
-    t.c_cc[VTIME] = 0;
-    cfsetispeed(&t, vitesse);
-    cfsetospeed(&t, vitesse);
-    return tcsetattr(fd, TCSANOW, &t) == 0;
+    t->c_cc[VMIN] = 1;
+    t->c_cc[VTIME] = 0;
+    cfsetispeed(t, vitesse);
+    cfsetospeed(t, vitesse);
+    return true;
+}
+
+bool Memes(const termios &a, const termios &b)
+{
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME] &&
+           cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+// Set, or already so: a device may refuse a change it has nothing to do for.
+bool Appliquer(int fd, const termios &t)
+{
+    termios lu{};
+    return tcsetattr(fd, TCSANOW, &t) == 0 || (tcgetattr(fd, &lu) == 0 && Memes(lu, t));
+}
+
+// A pty slave (Linux's UNIX98 ptys, majors 136 to 143).
+bool EstPty(int fd)
+{
+    struct stat etat {};
+    return fstat(fd, &etat) == 0 && S_ISCHR(etat.st_mode) && major(etat.st_rdev) >= 136 &&
+           major(etat.st_rdev) <= 143;
+}
+
+// A pty carries bytes, not characters on a wire: it has no size, parity
+// or stop bits. Linux's keeps 8 bits without parity whatever it is asked,
+// and once asked for another frame refuses it from then on (EINVAL), in any
+// process: on a pty the frame is let go and the rest asked again as the pty
+// keeps it. A real port that refuses the frame is refused.
+bool Regler(int fd, const Destination &d)
+{
+    termios t{};
+    if (!Demande(fd, d, &t))
+        return false;
+    if (Appliquer(fd, t))
+        return true;
+    if (!EstPty(fd))
+        return false;
+    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
+    t.c_cflag |= CS8;
+    return Appliquer(fd, t);
 }
 
 }  // namespace
 
-Faute OuvrirLigne(const Destination &d, uint8_t, uint32_t, Poignee *ligne)
+Faute OuvrirLigne(const Destination &d, uint8_t, const Echeance &, Poignee *ligne)
 {
     // A name without a directory is a device under /dev/.
-    std::string chemin = d.appareil[0] == '/' ? d.appareil : std::string("/dev/") + d.appareil;
-    int fd = open(chemin.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    char chemin[sizeof "/dev/" + sizeof d.appareil];
+    std::snprintf(chemin, sizeof chemin, "%s%s", d.appareil[0] == '/' ? "" : "/dev/", d.appareil);
+    int fd = open(chemin, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return Faute::Ouverture;
     if (!isatty(fd) || !Regler(fd, d)) {
@@ -91,23 +136,23 @@ Faute OuvrirLigne(const Destination &d, uint8_t, uint32_t, Poignee *ligne)
         return Faute::Ouverture;
     }
     tcflush(fd, TCIOFLUSH);
-    *ligne = fd;
+    *ligne = Poignee{fd};
     return Faute::Aucune;
 }
 
-void FermerLigne(Poignee ligne)
+void FermerLigne(const Poignee &ligne)
 {
-    close(static_cast<int>(ligne));
+    close(static_cast<int>(ligne.systeme));
 }
 
-Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, uint32_t delaiMs)
+Faute EcrireLigne(const Poignee &ligne, const uint8_t *octets, size_t taille, const Echeance &echeance)
 {
-    return EcrireDescripteur(static_cast<int>(ligne), write, octets, taille, delaiMs);
+    return EcrireDescripteur(static_cast<int>(ligne.systeme), write, octets, taille, echeance);
 }
 
-Faute LireLigne(Poignee ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus)
+Faute LireLigne(Poignee &ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus)
 {
-    return LireDescripteur(static_cast<int>(ligne), octets, taille, delaiMs, lus);
+    return LireDescripteur(static_cast<int>(ligne.systeme), octets, taille, delaiMs, lus);
 }
 
 }  // namespace pilote_reel

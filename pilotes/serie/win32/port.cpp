@@ -4,7 +4,8 @@
 // or a virtual port without those still works.
 #include <windows.h>
 
-#include <string>
+#include <cstdio>
+#include <cstring>
 
 #include "ligne.h"
 
@@ -26,7 +27,7 @@ BYTE Parite(char parite)
 // modem lines that not every port has. DTR and RTS are raised, as a line
 // opened on Linux has them (some readers draw their power from them); a port
 // without modem lines (a pty under wine) refuses that and is set without.
-bool Regler(HANDLE h, const Destination &d, bool lignesModem)
+bool ReglerDcb(HANDLE h, const Destination &d, bool lignesModem)
 {
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
@@ -41,6 +42,25 @@ bool Regler(HANDLE h, const Destination &d, bool lignesModem)
     dcb.XonChar = 0x11;
     dcb.XoffChar = 0x13;
     return SetCommState(h, &dcb) != 0;
+}
+
+// A port without modem lines is no wire either (a pty under wine, a virtual
+// port): it carries bytes, with no size, parity or stop bits, and wine's
+// over a Linux pty refuses a frame other than 8N1 from its second opening
+// on. There the frame is let go; a port with modem lines, a real one, that
+// refuses the frame is refused.
+bool Regler(HANDLE h, const Destination &d)
+{
+    if (ReglerDcb(h, d, true) || ReglerDcb(h, d, false))
+        return true;
+    DWORD lignes = 0;
+    if (GetCommModemStatus(h, &lignes))
+        return false;
+    Destination octets = d;
+    octets.bitsDonnees = 8;
+    octets.parite = 'N';
+    octets.bitsArret = 1;
+    return ReglerDcb(h, octets, false);
 }
 
 // Reads: back with what is there at once (0), or within `delaiMs`.
@@ -59,40 +79,54 @@ bool DelaisEcriture(HANDLE h, uint32_t delaiMs)
 {
     COMMTIMEOUTS t{};
     t.ReadIntervalTimeout = MAXDWORD;
-    t.WriteTotalTimeoutConstant = delaiMs > 0 ? delaiMs : 1;
+    t.WriteTotalTimeoutConstant = delaiMs;
     return SetCommTimeouts(h, &t) != 0;
+}
+
+// A port whose device has gone may go on answering reads with nothing once
+// their time is up (a pty hung up under wine does): the port's own error
+// report then fails.
+bool PortVivant(HANDLE h)
+{
+    DWORD erreurs = 0;
+    COMSTAT etat;
+    return ClearCommError(h, &erreurs, &etat) != 0;
 }
 
 }  // namespace
 
-Faute OuvrirLigne(const Destination &d, uint8_t, uint32_t, Poignee *ligne)
+Faute OuvrirLigne(const Destination &d, uint8_t, const Echeance &, Poignee *ligne)
 {
     // \\.\COMn reaches every port, COM10 and above included.
-    std::string nom = d.appareil;
-    if (nom.compare(0, 4, "\\\\.\\") != 0)
-        nom = "\\\\.\\" + nom;
-    HANDLE h = CreateFileA(nom.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+    const char *prefixe = std::strncmp(d.appareil, "\\\\.\\", 4) == 0 ? "" : "\\\\.\\";
+    char nom[sizeof "\\\\.\\" + sizeof d.appareil];
+    std::snprintf(nom, sizeof nom, "%s%s", prefixe, d.appareil);
+    HANDLE h = CreateFileA(nom, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                            0, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return Faute::Ouverture;
-    if (!(Regler(h, d, true) || Regler(h, d, false)) || !DelaisLecture(h, 0)) {
+    if (!Regler(h, d) || !DelaisLecture(h, 0)) {
         CloseHandle(h);
         return Faute::Ouverture;
     }
-    *ligne = reinterpret_cast<Poignee>(h);
+    *ligne = Poignee{reinterpret_cast<intptr_t>(h)};
     return Faute::Aucune;
 }
 
-void FermerLigne(Poignee ligne)
+void FermerLigne(const Poignee &ligne)
 {
-    CloseHandle(reinterpret_cast<HANDLE>(ligne));
+    CloseHandle(reinterpret_cast<HANDLE>(ligne.systeme));
 }
 
-Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, uint32_t delaiMs)
+// One write, bounded as a whole by what is left of the exchange.
+Faute EcrireLigne(const Poignee &ligne, const uint8_t *octets, size_t taille, const Echeance &echeance)
 {
-    HANDLE h = reinterpret_cast<HANDLE>(ligne);
+    HANDLE h = reinterpret_cast<HANDLE>(ligne.systeme);
+    const uint32_t restant = echeance.Restant();
+    if (restant == 0)
+        return Faute::Delai;
     DWORD ecrits = 0;
-    if (!DelaisEcriture(h, delaiMs) || !WriteFile(h, octets, static_cast<DWORD>(taille), &ecrits, nullptr))
+    if (!DelaisEcriture(h, restant) || !WriteFile(h, octets, static_cast<DWORD>(taille), &ecrits, nullptr))
         return Faute::Coupure;
     return ecrits == taille ? Faute::Aucune : Faute::Delai;
 }
@@ -100,14 +134,14 @@ Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, uint32_t 
 // The wait is for one byte only, then what else is there is taken at once:
 // a port may hold a read for the whole time until the area is full (wine's
 // does on a pty) rather than come back with the first bytes.
-Faute LireLigne(Poignee ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus)
+Faute LireLigne(Poignee &ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus)
 {
-    HANDLE h = reinterpret_cast<HANDLE>(ligne);
+    HANDLE h = reinterpret_cast<HANDLE>(ligne.systeme);
     DWORD n = 0;
     if (!DelaisLecture(h, delaiMs) || !ReadFile(h, octets, 1, &n, nullptr))
         return Faute::Coupure;
     if (n == 0)
-        return Faute::Delai;
+        return PortVivant(h) ? Faute::Delai : Faute::Coupure;
     DWORD suite = 0;
     if (taille > 1 && (!DelaisLecture(h, 0) ||
                        !ReadFile(h, octets + 1, static_cast<DWORD>(taille - 1), &suite, nullptr)))

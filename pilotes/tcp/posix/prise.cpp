@@ -1,5 +1,11 @@
-// TCP lines on POSIX: non-blocking sockets waited on with poll(), Nagle's
-// delay off so that each message leaves at once.
+// TCP lines on POSIX, Nagle's delay off so that each message leaves at
+// once. The connection is made non-blocking, within the time, then the
+// socket is left blocking: writes never block (MSG_DONTWAIT, then poll() for
+// room), and a read that must wait is one recv() under the socket's receive
+// timeout, the answer's floor on this system: a poll() then a read would
+// cost a second call and a second wake-up at every answer. The timeout is
+// set only when the wait differs from the last one told (a whole exchange's
+// reads at the same T= set it once).
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -24,28 +30,40 @@ int Connecter(const addrinfo *a, uint32_t delaiMs)
         return -1;
     int un = 1;
     setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
-    if (connect(s, a->ai_addr, a->ai_addrlen) == 0)
-        return s;
-    int erreur = errno;
+    int erreur = connect(s, a->ai_addr, a->ai_addrlen) == 0 ? 0 : errno;
     if (erreur == EINPROGRESS &&
         (AttendreDescripteur(s, POLLOUT, delaiMs) & (POLLOUT | POLLERR | POLLHUP))) {
         socklen_t taille = sizeof erreur;
-        if (getsockopt(s, SOL_SOCKET, SO_ERROR, &erreur, &taille) == 0 && erreur == 0)
-            return s;
+        if (getsockopt(s, SOL_SOCKET, SO_ERROR, &erreur, &taille) != 0)
+            erreur = errno;
     }
+    if (erreur == 0 && fcntl(s, F_SETFL, 0) == 0)
+        return s;
     close(s);
     return -1;
 }
 
-// A peer that has gone must not raise SIGPIPE in the client application.
+// Never blocks; a peer that has gone must not raise SIGPIPE in the client
+// application.
 ssize_t EnvoyerSansSignal(int s, const void *octets, size_t taille)
 {
-    return send(s, octets, taille, MSG_NOSIGNAL);
+    return send(s, octets, taille, MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+bool DireAttente(Poignee &ligne, uint32_t delaiMs)
+{
+    if (ligne.attenteLecture == delaiMs)
+        return true;
+    timeval t{static_cast<time_t>(delaiMs / 1000), static_cast<suseconds_t>((delaiMs % 1000) * 1000)};
+    if (setsockopt(static_cast<int>(ligne.systeme), SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t) != 0)
+        return false;
+    ligne.attenteLecture = delaiMs;
+    return true;
 }
 
 }  // namespace
 
-Faute OuvrirLigne(const Destination &d, uint8_t pad, uint32_t delaiMs, Poignee *ligne)
+Faute OuvrirLigne(const Destination &d, uint8_t pad, const Echeance &echeance, Poignee *ligne)
 {
     const uint32_t port = uint32_t{d.port} + pad;
     if (port > 65535)
@@ -57,13 +75,17 @@ Faute OuvrirLigne(const Destination &d, uint8_t pad, uint32_t delaiMs, Poignee *
     indices.ai_socktype = SOCK_STREAM;
     indices.ai_flags = AI_NUMERICSERV;
     addrinfo *liste = nullptr;
-    if (getaddrinfo(d.hote, service, &indices, &liste) != 0)
-        return Faute::Ouverture;
+    const int resolution = getaddrinfo(d.hote, service, &indices, &liste);
+    if (resolution != 0)
+        return resolution == EAI_MEMORY ? Faute::Memoire : Faute::Ouverture;
     Faute f = Faute::Ouverture;
     for (const addrinfo *a = liste; a != nullptr; a = a->ai_next) {
-        int s = Connecter(a, delaiMs);
+        const uint32_t restant = echeance.Restant();
+        if (restant == 0)
+            break;
+        int s = Connecter(a, restant);
         if (s >= 0) {
-            *ligne = s;
+            *ligne = Poignee{s};
             f = Faute::Aucune;
             break;
         }
@@ -72,19 +94,34 @@ Faute OuvrirLigne(const Destination &d, uint8_t pad, uint32_t delaiMs, Poignee *
     return f;
 }
 
-void FermerLigne(Poignee ligne)
+void FermerLigne(const Poignee &ligne)
 {
-    close(static_cast<int>(ligne));
+    close(static_cast<int>(ligne.systeme));
 }
 
-Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, uint32_t delaiMs)
+Faute EcrireLigne(const Poignee &ligne, const uint8_t *octets, size_t taille, const Echeance &echeance)
 {
-    return EcrireDescripteur(static_cast<int>(ligne), EnvoyerSansSignal, octets, taille, delaiMs);
+    return EcrireDescripteur(static_cast<int>(ligne.systeme), EnvoyerSansSignal, octets, taille, echeance);
 }
 
-Faute LireLigne(Poignee ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus)
+Faute LireLigne(Poignee &ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus)
 {
-    return LireDescripteur(static_cast<int>(ligne), octets, taille, delaiMs, lus);
+    const int s = static_cast<int>(ligne.systeme);
+    // With no time to wait, only what is there.
+    if (delaiMs > 0 && !DireAttente(ligne, delaiMs))
+        return Faute::Coupure;
+    ssize_t n;
+    do
+        n = recv(s, octets, taille, delaiMs == 0 ? MSG_DONTWAIT : 0);
+    while (n < 0 && errno == EINTR);
+    if (n > 0) {
+        *lus = static_cast<size_t>(n);
+        return Faute::Aucune;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return Faute::Delai;
+    // 0: the other end has closed; else reset, or the connection failed.
+    return Faute::Coupure;
 }
 
 }  // namespace pilote_reel

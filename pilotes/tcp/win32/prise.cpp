@@ -61,7 +61,7 @@ SOCKET Connecter(const addrinfo *a, uint32_t delaiMs)
 
 }  // namespace
 
-Faute OuvrirLigne(const Destination &d, uint8_t pad, uint32_t delaiMs, Poignee *ligne)
+Faute OuvrirLigne(const Destination &d, uint8_t pad, const Echeance &echeance, Poignee *ligne)
 {
     const unsigned port = unsigned{d.port} + pad;
     if (port > 65535 || !WinsockPret())
@@ -73,13 +73,17 @@ Faute OuvrirLigne(const Destination &d, uint8_t pad, uint32_t delaiMs, Poignee *
     indices.ai_socktype = SOCK_STREAM;
     indices.ai_protocol = IPPROTO_TCP;
     addrinfo *liste = nullptr;
-    if (getaddrinfo(d.hote, service, &indices, &liste) != 0)
-        return Faute::Ouverture;
+    const int resolution = getaddrinfo(d.hote, service, &indices, &liste);
+    if (resolution != 0)
+        return resolution == EAI_MEMORY ? Faute::Memoire : Faute::Ouverture;
     Faute f = Faute::Ouverture;
     for (const addrinfo *a = liste; a != nullptr; a = a->ai_next) {
-        SOCKET s = Connecter(a, delaiMs);
+        const uint32_t restant = echeance.Restant();
+        if (restant == 0)
+            break;
+        SOCKET s = Connecter(a, restant);
         if (s != INVALID_SOCKET) {
-            *ligne = static_cast<Poignee>(s);
+            *ligne = Poignee{static_cast<intptr_t>(s)};
             f = Faute::Aucune;
             break;
         }
@@ -88,14 +92,14 @@ Faute OuvrirLigne(const Destination &d, uint8_t pad, uint32_t delaiMs, Poignee *
     return f;
 }
 
-void FermerLigne(Poignee ligne)
+void FermerLigne(const Poignee &ligne)
 {
-    closesocket(static_cast<SOCKET>(ligne));
+    closesocket(static_cast<SOCKET>(ligne.systeme));
 }
 
-Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, uint32_t delaiMs)
+Faute EcrireLigne(const Poignee &ligne, const uint8_t *octets, size_t taille, const Echeance &echeance)
 {
-    const SOCKET s = static_cast<SOCKET>(ligne);
+    const SOCKET s = static_cast<SOCKET>(ligne.systeme);
     while (taille > 0) {
         int morceau = taille > 0x10000 ? 0x10000 : static_cast<int>(taille);
         int n = send(s, reinterpret_cast<const char *>(octets), morceau, 0);
@@ -103,7 +107,9 @@ Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, uint32_t 
             octets += n;
             taille -= static_cast<size_t>(n);
         } else if (n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) {
-            if (!Attendre(s, Sens::Ecriture, delaiMs))
+            // The clock is read only when there is a wait to make.
+            const uint32_t restant = echeance.Restant();
+            if (restant == 0 || !Attendre(s, Sens::Ecriture, restant))
                 return Faute::Delai;
         } else {
             return Faute::Coupure;
@@ -112,9 +118,9 @@ Faute EcrireLigne(Poignee ligne, const uint8_t *octets, size_t taille, uint32_t 
     return Faute::Aucune;
 }
 
-Faute LireLigne(Poignee ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus)
+Faute LireLigne(Poignee &ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus)
 {
-    const SOCKET s = static_cast<SOCKET>(ligne);
+    const SOCKET s = static_cast<SOCKET>(ligne.systeme);
     // With no time to wait, read what is there without a select first.
     if (delaiMs > 0 && !Attendre(s, Sens::Lecture, delaiMs))
         return Faute::Delai;

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <mutex>
-#include <vector>
 
 #include "platform/platform.h"
 
@@ -14,6 +13,7 @@ namespace mirdo::posix {
 class TableBlocs {
 public:
     TableBlocs() = default;
+    ~TableBlocs();
     TableBlocs(const TableBlocs &) = delete;
     TableBlocs &operator=(const TableBlocs &) = delete;
 
@@ -40,7 +40,11 @@ private:
     uint32_t PrendreEmplacement();
 
     std::mutex verrou_;
-    std::vector<Emplacement> emplacements_;
+    // The slots, in a block from realloc: a table that cannot grow answers
+    // no block, never an exception (a C client that brought the C++ runtime
+    // in with the library cannot have one thrown once memory is short).
+    Emplacement *emplacements_ = nullptr;
+    uint32_t nombre_ = 0, capacite_ = 0;
     uint32_t premierLibre_ = 0;  // slot number + 1 of the first free slot, 0: none
     uint32_t enUsage_ = 0;
 };

@@ -5,7 +5,6 @@
 // slot reused is not taken for the new block (until 4096 reuses of the same
 // slot). The lookup is an index: O(1).
 #include <cstdlib>
-#include <new>
 
 #include "platform/posix/blocs.h"
 #include "platform/posix/plateforme_posix.h"
@@ -24,6 +23,11 @@ PoigneeBloc Poignee(uint32_t numero, uint32_t generation)
 }
 
 }  // namespace
+
+TableBlocs::~TableBlocs()
+{
+    std::free(emplacements_);
+}
 
 PoigneeBloc TableBlocs::Allouer(uint32_t drapeaux, uint32_t taille)
 {
@@ -55,23 +59,26 @@ uint32_t TableBlocs::PrendreEmplacement()
         premierLibre_ = emplacements_[numero].suivantLibre;
         return numero;
     }
-    const uint32_t numero = static_cast<uint32_t>(emplacements_.size());
+    const uint32_t numero = nombre_;
     if (numero > MASQUE_NUMERO)
         return numero;
-    // The table grows by the vector: a growth that finds no memory is a
-    // full table, never an exception out of the platform.
-    try {
-        emplacements_.emplace_back();
-    } catch (const std::bad_alloc &) {
-        return MASQUE_NUMERO + 1;
+    if (nombre_ == capacite_) {
+        // A growth that finds no memory is a full table.
+        const uint32_t capacite = capacite_ == 0 ? 16 : 2 * capacite_;
+        void *bloc = std::realloc(emplacements_, capacite * sizeof(Emplacement));
+        if (bloc == nullptr)
+            return MASQUE_NUMERO + 1;
+        emplacements_ = static_cast<Emplacement *>(bloc);
+        capacite_ = capacite;
     }
+    emplacements_[nombre_++] = Emplacement{};
     return numero;
 }
 
 TableBlocs::Emplacement *TableBlocs::Trouver(PoigneeBloc bloc)
 {
     const uint32_t numero = (bloc & MASQUE_NUMERO) - 1;
-    if ((bloc & MASQUE_NUMERO) == 0 || numero >= emplacements_.size())
+    if ((bloc & MASQUE_NUMERO) == 0 || numero >= nombre_)
         return nullptr;
     Emplacement &e = emplacements_[numero];
     if (e.adresse == nullptr || e.generation != bloc >> BITS_NUMERO)
@@ -115,7 +122,9 @@ void TableBlocs::Vider()
     std::lock_guard<std::mutex> garde(verrou_);
     if (enUsage_ != 0)
         return;  // blocks still in use keep their table
-    std::vector<Emplacement>().swap(emplacements_);
+    std::free(emplacements_);
+    emplacements_ = nullptr;
+    nombre_ = capacite_ = 0;
     premierLibre_ = 0;
 }
 

@@ -22,7 +22,22 @@ Prise Connecter(uint16_t port);
 // Bytes read (> 0), 0 when none came within `delaiMs`, -1 when closed.
 int Lire(Prise prise, uint8_t *octets, size_t taille, uint32_t delaiMs);
 bool Ecrire(Prise prise, const uint8_t *octets, size_t taille);
+// Sends what room there is within `delaiMs`, never blocking past it: bytes
+// sent (> 0), 0 when no room came, -1 when the connection failed.
+int EcrireUnPeu(Prise prise, const uint8_t *octets, size_t taille, uint32_t delaiMs);
 void Fermer(Prise prise);
+// Closes with a reset (SO_LINGER 0) rather than an orderly end.
+void Reinitialiser(Prise prise);
+// A fixed, small receive buffer for the connections `ecoute` accepts: a slow
+// reader then holds a fast writer back at once (no automatic growth).
+void PetitTamponReception(Prise ecoute, int octets);
+
+// A listener on `adresse`:port (a loopback address) whose one place in its
+// queue is taken by `*bouchon`, and which never accepts: later connection
+// attempts get no answer at all. AUCUNE when it cannot be made.
+Prise EcouterSourd(const char *adresse, uint16_t port, Prise *bouchon);
+// How many stream addresses the system's resolver gives for `nom`.
+int NombreDAdresses(const char *nom);
 
 // Runs `/bin/sh -c commande` on the host and waits; its exit status.
 int Commande(const std::string &commande);

@@ -2,6 +2,7 @@
 #include "reseau.h"
 
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -97,10 +98,66 @@ bool Ecrire(Prise prise, const uint8_t *octets, size_t taille)
     return true;
 }
 
+int EcrireUnPeu(Prise prise, const uint8_t *octets, size_t taille, uint32_t delaiMs)
+{
+    const int s = static_cast<int>(prise);
+    if (!Pret(s, POLLOUT, delaiMs))
+        return 0;
+    ssize_t n = send(s, octets, taille, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return 0;
+    return n > 0 ? static_cast<int>(n) : -1;
+}
+
 void Fermer(Prise prise)
 {
     if (prise != AUCUNE)
         close(static_cast<int>(prise));
+}
+
+void Reinitialiser(Prise prise)
+{
+    linger l{1, 0};
+    setsockopt(static_cast<int>(prise), SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    Fermer(prise);
+}
+
+void PetitTamponReception(Prise ecoute, int octets)
+{
+    setsockopt(static_cast<int>(ecoute), SOL_SOCKET, SO_RCVBUF, &octets, sizeof octets);
+}
+
+Prise EcouterSourd(const char *adresse, uint16_t port, Prise *bouchon)
+{
+    sockaddr_in a = Adresse(port);
+    if (inet_pton(AF_INET, adresse, &a.sin_addr) != 1)
+        return AUCUNE;
+    int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int b = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int un = 1;
+    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &un, sizeof un);
+    if (bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || listen(s, 0) != 0 ||
+        connect(b, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+        close(s);
+        close(b);
+        return AUCUNE;
+    }
+    *bouchon = b;
+    return s;
+}
+
+int NombreDAdresses(const char *nom)
+{
+    addrinfo indices{};
+    indices.ai_socktype = SOCK_STREAM;
+    addrinfo *liste = nullptr;
+    if (getaddrinfo(nom, "1", &indices, &liste) != 0)
+        return 0;
+    int n = 0;
+    for (const addrinfo *a = liste; a != nullptr; a = a->ai_next)
+        ++n;
+    freeaddrinfo(liste);
+    return n;
 }
 
 int Commande(const std::string &commande)

@@ -110,10 +110,79 @@ bool Ecrire(Prise prise, const uint8_t *octets, size_t taille)
     return true;
 }
 
+int EcrireUnPeu(Prise prise, const uint8_t *octets, size_t taille, uint32_t delaiMs)
+{
+    const SOCKET s = static_cast<SOCKET>(prise);
+    fd_set ecriture;
+    FD_ZERO(&ecriture);
+    FD_SET(s, &ecriture);
+    timeval t{static_cast<long>(delaiMs / 1000), static_cast<long>((delaiMs % 1000) * 1000)};
+    if (select(0, nullptr, &ecriture, nullptr, &t) <= 0)
+        return 0;
+    // Non-blocking for this one send: a blocking one waits for room for all.
+    u_long oui = 1, non = 0;
+    ioctlsocket(s, FIONBIO, &oui);
+    int n = send(s, reinterpret_cast<const char *>(octets), static_cast<int>(taille), 0);
+    const int erreur = WSAGetLastError();
+    ioctlsocket(s, FIONBIO, &non);
+    if (n == SOCKET_ERROR && erreur == WSAEWOULDBLOCK)
+        return 0;
+    return n > 0 ? n : -1;
+}
+
 void Fermer(Prise prise)
 {
     if (prise != AUCUNE)
         closesocket(static_cast<SOCKET>(prise));
+}
+
+void Reinitialiser(Prise prise)
+{
+    linger l{1, 0};
+    setsockopt(static_cast<SOCKET>(prise), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&l),
+               sizeof l);
+    Fermer(prise);
+}
+
+void PetitTamponReception(Prise ecoute, int octets)
+{
+    setsockopt(static_cast<SOCKET>(ecoute), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char *>(&octets),
+               sizeof octets);
+}
+
+Prise EcouterSourd(const char *adresse, uint16_t port, Prise *bouchon)
+{
+    Demarrer();
+    sockaddr_in a = Adresse(port);
+    if (inet_pton(AF_INET, adresse, &a.sin_addr) != 1)
+        return AUCUNE;
+    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+    SOCKET b = socket(AF_INET, SOCK_STREAM, 0);
+    BOOL un = TRUE;
+    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char *>(&un), sizeof un);
+    if (bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || listen(s, 0) != 0 ||
+        connect(b, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+        closesocket(s);
+        closesocket(b);
+        return AUCUNE;
+    }
+    *bouchon = static_cast<Prise>(b);
+    return static_cast<Prise>(s);
+}
+
+int NombreDAdresses(const char *nom)
+{
+    Demarrer();
+    addrinfo indices{};
+    indices.ai_socktype = SOCK_STREAM;
+    addrinfo *liste = nullptr;
+    if (getaddrinfo(nom, "1", &indices, &liste) != 0)
+        return 0;
+    int n = 0;
+    for (const addrinfo *a = liste; a != nullptr; a = a->ai_next)
+        ++n;
+    freeaddrinfo(liste);
+    return n;
 }
 
 // Wine starts a program given by its Unix path as a host process, but

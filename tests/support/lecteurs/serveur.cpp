@@ -32,8 +32,16 @@ bool RendezVous::Attendre(int n)
 Serveur::Serveur(const ReglagesServeur &reglages, uint16_t port) : reglages_(reglages)
 {
     ecoute_ = reseau::Ecouter(port, &port_);
+    if (ecoute_ != reseau::AUCUNE && reglages_.drainageLent)
+        reseau::PetitTamponReception(ecoute_, 64 * 1024);
     if (ecoute_ != reseau::AUCUNE)
         fil_ = std::thread([this] { Boucle(); });
+}
+
+bool Serveur::AttendreFermetures(uint32_t n)
+{
+    std::unique_lock<std::mutex> garde(verrouFermetures_);
+    return fermee_.wait_for(garde, 5s, [this, n] { return fermetures_.load() >= n; });
 }
 
 void Serveur::Arreter()
@@ -52,9 +60,27 @@ void Serveur::Boucle()
         if (prise == reseau::AUCUNE)
             continue;
         ++connexions_;
-        Servir(prise);
-        reseau::Fermer(prise);
+        if ((reglages_.drainageLent ? Drainer(prise) : Servir(prise)) == Fin::Reinitialiser)
+            reseau::Reinitialiser(prise);
+        else
+            reseau::Fermer(prise);
+        std::lock_guard<std::mutex> garde(verrouFermetures_);
+        ++fermetures_;
+        fermee_.notify_all();
     }
+}
+
+Serveur::Fin Serveur::Drainer(reseau::Prise prise)
+{
+    std::vector<uint8_t> morceau(DRAINAGE_OCTETS);
+    while (!arret_) {
+        int n = reseau::Lire(prise, morceau.data(), morceau.size(), SCRUTATION_MS);
+        if (n < 0)
+            break;
+        octetsRecus_ += static_cast<uint64_t>(n);
+        std::this_thread::sleep_for(std::chrono::milliseconds(DRAINAGE_MS));
+    }
+    return Fin::Fermer;
 }
 
 bool Serveur::Extraire(std::vector<uint8_t> &tampon, bool silence, std::vector<uint8_t> *requete)
@@ -89,16 +115,17 @@ bool Serveur::Extraire(std::vector<uint8_t> &tampon, bool silence, std::vector<u
     return true;
 }
 
-void Serveur::Servir(reseau::Prise prise)
+Serveur::Fin Serveur::Servir(reseau::Prise prise)
 {
     std::vector<uint8_t> tampon, requete;
     uint8_t morceau[4096];
+    Fin fin = Fin::Fermer;
     while (!arret_) {
         bool silence = false;
         const bool attente = reglages_.requete == ReglagesServeur::Requete::Silence && !tampon.empty();
         int n = reseau::Lire(prise, morceau, sizeof morceau, attente ? SILENCE_REQUETE_MS : SCRUTATION_MS);
         if (n < 0)
-            return;
+            return fin;
         if (n == 0)
             silence = attente;
         tampon.insert(tampon.end(), morceau, morceau + n);
@@ -112,13 +139,30 @@ void Serveur::Servir(reseau::Prise prise)
                 if (!tampon.empty())
                     ++chevauchements_;
             }
-            if (!Repondre(prise, requete) || reglages_.fermerApresReponse)
-                return;
+            if (!Repondre(prise, requete, &fin) || reglages_.fermerApresReponse)
+                return fin;
         }
+    }
+    return fin;
+}
+
+// Bytes that never hold the terminator, as fast as the connection takes
+// them, until it fails, the server stops, or the bound is reached.
+void Serveur::Inonder(reseau::Prise prise)
+{
+    const std::vector<uint8_t> flot(64 * 1024, 'f');
+    const auto borne = std::chrono::steady_clock::now() + std::chrono::milliseconds(FLOT_MAX_MS);
+    while (!arret_) {
+        if (std::chrono::steady_clock::now() >= borne) {
+            flotAuBout_ = true;
+            return;
+        }
+        if (reseau::EcrireUnPeu(prise, flot.data(), flot.size(), SCRUTATION_MS) < 0)
+            return;
     }
 }
 
-bool Serveur::Repondre(reseau::Prise prise, std::vector<uint8_t> requete)
+bool Serveur::Repondre(reseau::Prise prise, std::vector<uint8_t> requete, Fin *fin)
 {
     ++requetes_;
     size_t debut = 0;
@@ -135,6 +179,18 @@ bool Serveur::Repondre(reseau::Prise prise, std::vector<uint8_t> requete)
         return true;
     if (commande == 'X')
         return false;
+    if (commande == 'F') {
+        Inonder(prise);
+        return false;
+    }
+    if (commande == 'D' || commande == 'R') {
+        // Half of the echo, then the end: never the terminator for a short request.
+        *fin = commande == 'R' ? Fin::Reinitialiser : Fin::Fermer;
+        reseau::Ecrire(prise, requete.data(), (requete.size() + 1) / 2);
+        return false;
+    }
+    if (commande == 'L')
+        std::this_thread::sleep_for(std::chrono::milliseconds(reglages_.retardMs));
     if (commande != 'P')
         return reseau::Ecrire(prise, requete.data(), requete.size());
     // Three pieces, a moment apart: the driver must put them together.
