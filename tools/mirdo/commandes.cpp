@@ -120,6 +120,19 @@ const std::vector<SousCommande> &SousCommandes()
          "(the library refuses the file, or some channel or driver will not work),\n"
          "or the output could not be written; 2 a wrong command line.\n",
          CommandeCheck},
+        {"list", "list [--config-dir DIR] [--json]", "list the readers of the installed configuration",
+         "Examines mirdo.ini as check does (the library's own loader, each driver\n"
+         "loaded, identified and asked what it makes of its channels'\n"
+         "characteristics; nothing is connected) and lists its readers, one per LAD,\n"
+         "in the library's order: the name, its aliases, the channel (type and\n"
+         "index), the PAD, the LAD, the protocol and its driver, the driver's version\n"
+         "and the characteristics, marked (refused) when the driver refuses them.\n"
+         "Then what keeps readers from working, as check tells it.\n"
+         "  --config-dir DIR  the directory of mirdo.ini (default: the Windows\n"
+         "                    directory, MIRDO_WINDIR on Linux)\n"
+         "  --json            the list as JSON instead\n"
+         "Exit status 1 when the library would not load the file.\n",
+         CommandeList},
         {"exchange", "exchange READER [--app NAME] [--scope lad|pad|channel] HEX...",
          "send messages to a reader of the installed configuration",
          "Opens a session for NAME (default MIRDO) on READER, takes an exclusivity\n"
