@@ -95,8 +95,8 @@ void Travailler(const AppelsMirdo &lib, int n, int tours)
         uint16_t rang = 1, tailleZone = sizeof zone;
         lib.dump(1, session, &rang, &tailleZone, zone);
         char version[4];
-        uint16_t nombre = 0;
-        uint8_t table[8];
+        uint16_t nombre = 4;
+        uint8_t table[4 * 8];
         lib.lireVersion(version, &nombre, table);
         lib.finExclusivite(exclusivite);
         uint16_t ex = 0;
