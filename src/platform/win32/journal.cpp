@@ -12,6 +12,9 @@ namespace {
 // 100-nanosecond intervals from 1601-01-01 to 1970-01-01.
 constexpr uint64_t DEBUT_1970 = 116444736000000000ull;
 
+// The turns of this process's threads at the journal's end (Ajouter).
+SRWLOCK verrouAjouts = SRWLOCK_INIT;
+
 }  // namespace
 
 uint32_t PlateformeWin32::LireVariable(const char *nom, char *tampon, uint32_t taille)
@@ -30,21 +33,39 @@ uint32_t PlateformeWin32::LireVariable(const char *nom, char *tampon, uint32_t t
 
 PoigneeAjout PlateformeWin32::OuvrirAjout(const char *chemin)
 {
-    // Appending only (FILE_APPEND_DATA without FILE_WRITE_DATA): the system
-    // puts each write at the end as it is then, in one step. Shared with
-    // every other writer and reader of the file.
-    HANDLE h = CreateFileA(chemin, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Appending only (FILE_APPEND_DATA without FILE_WRITE_DATA): each write
+    // goes at the end as it is then. Shared with every other writer and
+    // reader of the file.
+    // Reading too where it is allowed: LockFileEx (Ajouter) asks for it.
+    const DWORD partage = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE h = CreateFileA(chemin, FILE_APPEND_DATA | FILE_READ_DATA, partage, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        h = CreateFileA(chemin, FILE_APPEND_DATA, partage, nullptr, OPEN_ALWAYS,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
     return h == INVALID_HANDLE_VALUE ? 0 : reinterpret_cast<PoigneeAjout>(h);
 }
 
 bool PlateformeWin32::Ajouter(PoigneeAjout fichier, const void *octets, size_t taille)
 {
+    if (fichier == 0)
+        return false;
+    HANDLE h = reinterpret_cast<HANDLE>(fichier);
+    // The system puts an append at the end in one step, but wine does not
+    // (it looks for the end, then writes there): two threads' lines overlap.
+    // The writers take turns, the threads of this process on a lock, the
+    // processes on the file's last byte range, which no write ever reaches.
+    AcquireSRWLockExclusive(&verrouAjouts);
+    OVERLAPPED zone{};
+    zone.Offset = MAXDWORD;
+    zone.OffsetHigh = MAXDWORD;
+    const bool verrouille = LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &zone) != 0;
     DWORD ecrits = 0;
-    return fichier != 0 &&
-           WriteFile(reinterpret_cast<HANDLE>(fichier), octets, static_cast<DWORD>(taille), &ecrits,
-                     nullptr) &&
-           ecrits == taille;
+    const bool ecrit = WriteFile(h, octets, static_cast<DWORD>(taille), &ecrits, nullptr) != 0;
+    if (verrouille)
+        UnlockFileEx(h, 0, 1, 0, &zone);
+    ReleaseSRWLockExclusive(&verrouAjouts);
+    return ecrit && ecrits == taille;
 }
 
 void PlateformeWin32::FermerAjout(PoigneeAjout fichier)
