@@ -3,6 +3,8 @@
 // ProExchange; and how both grow with the number of LADs the walks pass.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -63,20 +65,57 @@ void BM_Echange(benchmark::State &state)
 }
 BENCHMARK(BM_Echange)->Arg(1)->Arg(10)->Arg(100);
 
-// The same with both areas on the heap: the probe then makes its system call.
-void BM_EchangeZonesDuTas(benchmark::State &state)
+// The same with both areas on the heap, in one block as a client's request
+// structure keeps them: on one page, and on two pages (each page is
+// probed on its own, natively).
+void EchangeSurLeTas(benchmark::State &state, size_t ecart)
 {
     Banc banc(1);
-    std::vector<char> message(8, 'M'), reponse(16);
+    constexpr size_t PAGE = 4096;
+    std::vector<char> bloc(4 * PAGE);
+    const uintptr_t adresse = reinterpret_cast<uintptr_t>(bloc.data());
+    char *message = bloc.data() + ((PAGE - adresse % PAGE) % PAGE) + 64;
+    char *reponse = message + ecart;
+    std::memcpy(message, "MESSAGE", 8);
     for (auto _ : state) {
         uint32_t lgMessage = 8, lgReponse = 16;
-        if (Echange(banc.session, 0, message.data(), &lgMessage, reponse.data(), &lgReponse) != 0) {
+        if (Echange(banc.session, 0, message, &lgMessage, reponse, &lgReponse) != 0) {
             state.SkipWithError("exchange failed");
             break;
         }
+        benchmark::DoNotOptimize(reponse);
     }
 }
+
+void BM_EchangeZonesDuTas(benchmark::State &state)
+{
+    EchangeSurLeTas(state, 64);
+}
 BENCHMARK(BM_EchangeZonesDuTas);
+
+void BM_EchangeZonesDuTasDeuxPages(benchmark::State &state)
+{
+    EchangeSurLeTas(state, 4096);
+}
+BENCHMARK(BM_EchangeZonesDuTasDeuxPages);
+
+// The same with both areas in static data, as most C clients keep them.
+char messageStatique[8] = "MESSAGE";
+char reponseStatique[16];
+
+void BM_EchangeZonesStatiques(benchmark::State &state)
+{
+    Banc banc(1);
+    for (auto _ : state) {
+        uint32_t lgMessage = 8, lgReponse = sizeof reponseStatique;
+        if (Echange(banc.session, 0, messageStatique, &lgMessage, reponseStatique, &lgReponse) != 0) {
+            state.SkipWithError("exchange failed");
+            break;
+        }
+        benchmark::DoNotOptimize(reponseStatique);
+    }
+}
+BENCHMARK(BM_EchangeZonesStatiques);
 
 // The same driver entry point called directly: what an exchange costs
 // without the library.

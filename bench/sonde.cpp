@@ -42,14 +42,36 @@ void BM_SondeLectureSeule(benchmark::State &etat)
 }
 BENCHMARK(BM_SondeLectureSeule);
 
+// Areas in static data, as most C clients keep theirs.
+char zoneStatique[4096];
+
+void BM_SondeStatique(benchmark::State &etat)
+{
+    Sonder(etat, zoneStatique, 64, false);
+}
+BENCHMARK(BM_SondeStatique);
+
 #ifndef _WIN32
 // The candidates of the native probe, each on one byte of a heap area: a
-// bare system call (the floor), the one process_vm_readv the probe makes,
-// and a pipe written from the area and read back into it.
+// bare system call (the floor), one process_vm_readv, a pipe written from
+// the area and read back into it, madvise(MADV_POPULATE_WRITE) over its
+// page; and what a cache of the loaded objects' writable segments costs per
+// probe: the look at the loader's counters of loads and unloads, which tells
+// whether the cache still holds.
 }  // namespace
 
+#include <link.h>
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <sys/mman.h>
 #include <sys/uio.h>
 #include <unistd.h>
+
+#include <cstdint>
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
 
 namespace {
 
@@ -86,6 +108,51 @@ void BM_CandidatTube(benchmark::State &etat)
     close(tube[1]);
 }
 BENCHMARK(BM_CandidatTube);
+
+void BM_CandidatMadvise(benchmark::State &etat)
+{
+    std::vector<char> zone(64);
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    void *debut = reinterpret_cast<void *>(reinterpret_cast<uintptr_t>(zone.data()) & ~(page - 1));
+    if (madvise(debut, page, MADV_POPULATE_WRITE) != 0) {
+        etat.SkipWithError("MADV_POPULATE_WRITE refused (Linux before 5.14?)");
+        return;
+    }
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(madvise(debut, page, MADV_POPULATE_WRITE));
+}
+BENCHMARK(BM_CandidatMadvise);
+
+// The word of the area's page, added 0 to atomically by the kernel: the
+// add needs the page writable and changes nothing.
+uint32_t motVeille = 0;
+
+void BM_CandidatFutexWakeOp(benchmark::State &etat)
+{
+    std::vector<uint32_t> zone(16);
+    const int op = FUTEX_OP(FUTEX_OP_ADD, 0, FUTEX_OP_CMP_EQ, -2048);
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(syscall(SYS_futex, &motVeille, FUTEX_WAKE_OP_PRIVATE, 0, 0,
+                                         zone.data(), op));
+}
+BENCHMARK(BM_CandidatFutexWakeOp);
+
+int PremierObjet(dl_phdr_info *info, size_t, void *compteurs)
+{
+    static_cast<unsigned long long *>(compteurs)[0] = info->dlpi_adds;
+    static_cast<unsigned long long *>(compteurs)[1] = info->dlpi_subs;
+    return 1;
+}
+
+void BM_CandidatCompteursChargement(benchmark::State &etat)
+{
+    unsigned long long compteurs[2] = {};
+    for (auto _ : etat) {
+        dl_iterate_phdr(PremierObjet, compteurs);
+        benchmark::DoNotOptimize(compteurs);
+    }
+}
+BENCHMARK(BM_CandidatCompteursChargement);
 #endif
 
 }  // namespace

@@ -8,9 +8,21 @@
 #include <chrono>
 #include <cstdint>
 
+#include "horloge.h"
+
 namespace pilote_reel {
 
-using Horloge = std::chrono::steady_clock;
+// The system's monotonic clock (horloge.h) as a std::chrono clock: the
+// arithmetic of durations and instants is the standard one, only the
+// reading is the system's.
+struct Horloge {
+    using rep = int64_t;
+    using period = std::nano;
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<Horloge>;
+    static constexpr bool is_steady = true;
+    static time_point now() { return time_point(duration(static_cast<rep>(InstantNs()))); }
+};
 using Instant = Horloge::time_point;
 
 inline Instant Maintenant()

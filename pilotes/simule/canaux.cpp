@@ -8,6 +8,8 @@
 #include <mutex>
 #include <new>
 
+#include "verrou.h"
+
 namespace pilote_simule {
 namespace {
 
@@ -22,7 +24,7 @@ struct Canal {
 };
 
 struct Table {
-    std::mutex verrou;
+    pilote_reel::Verrou verrou;  // zero is unlocked: ready in the zeroed storage
     Canal canaux[NB_CANAUX];
 };
 
@@ -58,7 +60,7 @@ Canal *Trouver(Table &t, uint16_t cle, bool libre)
 bool Connecter(uint32_t typeCanal, uint32_t numIndex, const Reglages &reglages)
 {
     Table &t = LaTable();
-    std::lock_guard<std::mutex> garde(t.verrou);
+    std::lock_guard<pilote_reel::Verrou> garde(t.verrou);
     Canal *c = Trouver(t, Cle(typeCanal, numIndex), true);
     if (c == nullptr)
         return false;
@@ -71,7 +73,7 @@ bool Connecter(uint32_t typeCanal, uint32_t numIndex, const Reglages &reglages)
 void Deconnecter(uint32_t typeCanal, uint32_t numIndex)
 {
     Table &t = LaTable();
-    std::lock_guard<std::mutex> garde(t.verrou);
+    std::lock_guard<pilote_reel::Verrou> garde(t.verrou);
     Canal *c = Trouver(t, Cle(typeCanal, numIndex), false);
     if (c != nullptr)
         c->connecte = false;
@@ -80,7 +82,7 @@ void Deconnecter(uint32_t typeCanal, uint32_t numIndex)
 void ToutDeconnecter()
 {
     Table &t = LaTable();
-    std::lock_guard<std::mutex> garde(t.verrou);
+    std::lock_guard<pilote_reel::Verrou> garde(t.verrou);
     for (Canal &c : t.canaux)
         c.connecte = false;
 }
@@ -88,7 +90,7 @@ void ToutDeconnecter()
 bool LireCanal(uint32_t typeCanal, uint32_t numIndex, Reglages *reglages)
 {
     Table &t = LaTable();
-    std::lock_guard<std::mutex> garde(t.verrou);
+    std::lock_guard<pilote_reel::Verrou> garde(t.verrou);
     const Canal *c = Trouver(t, Cle(typeCanal, numIndex), false);
     if (c == nullptr)
         return false;

@@ -1,9 +1,8 @@
 #include "lecteur.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
+#include "horloge.h"
 #include "pilote_simule.h"
 
 namespace pilote_simule {
@@ -42,7 +41,7 @@ uint16_t Echanger(const Reglages &reglages, uint32_t numPAD, const void *message
                   uint32_t lgMessage, void *reponse, uint32_t *lgReponse)
 {
     if (reglages.latenceMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(reglages.latenceMs));
+        pilote_reel::Dormir(reglages.latenceMs);
     const Reponse recu{static_cast<const uint8_t *>(message), message == nullptr ? 0 : lgMessage};
     if (reglages.refusActif && recu.longueur > 0 && recu.octets[0] == reglages.commandeRefusee) {
         Ecrire(lgReponse, 0);

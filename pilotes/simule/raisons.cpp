@@ -10,6 +10,7 @@
 #include "caracteristiques.h"
 #include "mirdo_pilote.h"
 #include "pilote_simule.h"
+#include "verrou.h"
 
 namespace pilote_simule {
 namespace {
@@ -24,7 +25,7 @@ struct Raison {
 };
 
 struct Table {
-    std::mutex verrou;
+    pilote_reel::Verrou verrou;  // zero is unlocked: ready in the zeroed storage
     Raison raisons[NB_CANAUX];
     int suivante;  // the slot given when all are taken
 };
@@ -116,7 +117,7 @@ void NoterRaison(uint32_t typeCanal, uint32_t numIndex, const char *format, ...)
     va_end(arguments);
     try {
         Table &t = LaTable();
-        std::lock_guard<std::mutex> garde(t.verrou);
+        std::lock_guard<pilote_reel::Verrou> garde(t.verrou);
         std::memcpy(Place(t, Cle(typeCanal, numIndex), true)->texte, texte, sizeof texte);
     } catch (...) {
     }
@@ -128,7 +129,7 @@ bool LireRaison(uint32_t typeCanal, uint32_t numIndex, char *raison, size_t tail
         return false;
     try {
         Table &t = LaTable();
-        std::lock_guard<std::mutex> garde(t.verrou);
+        std::lock_guard<pilote_reel::Verrou> garde(t.verrou);
         const Raison *r = Place(t, Cle(typeCanal, numIndex), false);
         if (r == nullptr)
             return false;

@@ -10,6 +10,7 @@
 #include "cycle/chaines.h"
 #include "frame/etat.h"
 #include "frame/marque.h"
+#include "platform/verrou.h"
 
 namespace mirdo {
 
@@ -17,7 +18,7 @@ namespace {
 
 // Unlocked whenever no chain runs, so a fresh load (ReinitialiserEtat) finds
 // it as at load; the flag that says a chain runs lives in the state record.
-std::recursive_mutex verrouInit;
+VerrouRecursif verrouInit;
 
 bool EnAttente()
 {
@@ -39,7 +40,7 @@ uint16_t InitialiserSiEnAttente()
     // Fast path of every call once the library is ready: no lock.
     if (!EnAttente() && !etat.chaineEnCours.load())
         return etat.statutInit.load();
-    std::lock_guard<std::recursive_mutex> verrou(verrouInit);
+    std::lock_guard<VerrouRecursif> verrou(verrouInit);
     if (EnAttente())
         return LancerChaine();
     return etat.statutInit.load();
@@ -47,7 +48,7 @@ uint16_t InitialiserSiEnAttente()
 
 uint16_t InitialiserToujours(uint16_t typeCanal, uint16_t indexCanal)
 {
-    std::lock_guard<std::recursive_mutex> verrou(verrouInit);
+    std::lock_guard<VerrouRecursif> verrou(verrouInit);
     // The filter is read by the chain (under this lock) and by the guarded
     // calls, which a lazy start on another thread may already let run (under
     // the mark); the name by the trace writer (under the mark): all three

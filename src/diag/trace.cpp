@@ -12,6 +12,7 @@
 #include "frame/texte.h"
 #include "mirdo_statuts.h"
 #include "platform/platform.h"
+#include "platform/verrou.h"
 #include "store/enregistrements.h"
 #include "store/noeud.h"
 
@@ -24,7 +25,7 @@ constexpr size_t TAILLE_INVALIDE = static_cast<size_t>(-1);
 // The writes of the file, and its deletion, one at a time and in the order
 // of their copies of the store: taken before the busy mark, never while it is
 // held, so that a section never waits for a file being written.
-std::mutex verrouFichier;
+Verrou verrouFichier;
 
 // Visits a whole tree in preorder in one pass: linear in its size, and right
 // past 65,535 nodes, where 16-bit positions would wrap. Stops at the first
@@ -111,7 +112,7 @@ uint16_t EcrireTrace()
     Tampon chemin(TAILLE_CHEMIN);
     if (!chemin)
         return CR_ECHEC;
-    std::lock_guard<std::mutex> garde(verrouFichier);
+    std::lock_guard<Verrou> garde(verrouFichier);
     // The unload stops the timer by joining its thread: a write still waiting
     // for the mark gives up rather than hold the unload for ever.
     if (!AttendreLibreSaufArret())
@@ -186,7 +187,7 @@ uint16_t SupprimerTrace()
     Tampon chemin(TAILLE_CHEMIN);
     if (!chemin)
         return CR_ECHEC;
-    std::lock_guard<std::mutex> garde(verrouFichier);
+    std::lock_guard<Verrou> garde(verrouFichier);
     const IdentiteFichier identite = etat.identiteTrace;
     if (!(identite == IdentiteFichier{}) && FormerCheminTrace(chemin.texte()))
         plateforme().SupprimerFichierEcrit(chemin.texte(), identite);

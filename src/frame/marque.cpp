@@ -19,10 +19,8 @@
 // arriving.
 #include "frame/marque.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "frame/etat.h"
 #include "platform/platform.h"
@@ -32,7 +30,7 @@ namespace mirdo {
 namespace {
 
 constexpr uint32_t ATTENTE_MS = 50;
-constexpr auto SEUIL_FAMINE = std::chrono::milliseconds(1);
+constexpr uint64_t SEUIL_FAMINE = 1000000;  // ns: 1 ms
 constexpr int TOURS_AVANT_SOMMEIL = 4;
 
 // The bits of etat.occupe. REMISE_DIRECTE is only ever set while the mark
@@ -42,7 +40,12 @@ constexpr uint32_t FILE_NON_VIDE = 2;
 constexpr uint32_t REMISE_DIRECTE = 4;
 constexpr uint32_t REVEIL = 8;
 
-using Horloge = std::chrono::steady_clock;
+// The platform's clock, in nanoseconds: the standard clocks and yield of the
+// Win32 build come from a threads runtime the DLL does not link.
+uint64_t Maintenant()
+{
+    return plateforme().InstantNs();
+}
 
 // What a queued waiter was told: still queued, woken to compete, or handed
 // the mark.
@@ -71,7 +74,7 @@ public:
     {
         while (file.verrou.exchange(true, std::memory_order_acquire))
             while (file.verrou.load(std::memory_order_relaxed))
-                std::this_thread::yield();
+                plateforme().Ceder();
     }
     ~VerrouFile() { file.verrou.store(false, std::memory_order_release); }
     VerrouFile(const VerrouFile &) = delete;
@@ -151,9 +154,9 @@ void Retirer(Attente &moi)
 uint32_t Dormir(Attente &moi)
 {
     if (moi.eveille) {
-        const Horloge::time_point limite = Horloge::now() + std::chrono::milliseconds(ATTENTE_MS);
-        while (moi.sort.load(std::memory_order_relaxed) == EN_FILE && Horloge::now() < limite)
-            std::this_thread::yield();
+        const uint64_t limite = Maintenant() + ATTENTE_MS * 1000000ull;
+        while (moi.sort.load(std::memory_order_relaxed) == EN_FILE && Maintenant() < limite)
+            plateforme().Ceder();
     } else {
         plateforme().AttendreChangement(moi.sort, EN_FILE, ATTENTE_MS);
     }
@@ -173,7 +176,7 @@ bool PrendreEnTournant()
     for (int i = 0; i < TOURS_AVANT_SOMMEIL; ++i) {
         if (PrendreSiPermis())
             return true;
-        std::this_thread::yield();
+        plateforme().Ceder();
     }
     return false;
 }
@@ -181,7 +184,7 @@ bool PrendreEnTournant()
 template <typename Abandon>
 bool Attendre(Abandon abandon)
 {
-    const Horloge::time_point arrivee = Horloge::now();
+    const uint64_t arrivee = Maintenant();
     if (PrendreEnTournant())
         return true;
     bool dejaAttendu = false;
@@ -191,7 +194,7 @@ bool Attendre(Abandon abandon)
         if (abandon())
             return false;
         Attente moi;
-        if (!Enfiler(moi, dejaAttendu, Horloge::now() - arrivee >= SEUIL_FAMINE))
+        if (!Enfiler(moi, dejaAttendu, Maintenant() - arrivee >= SEUIL_FAMINE))
             continue;
         dejaAttendu = true;
         const uint32_t sort = Dormir(moi);
@@ -259,8 +262,8 @@ bool AttendreLibreAuPlus(uint32_t delaiMs)
 {
     if (PrendreMarque())
         return true;
-    const Horloge::time_point limite = Horloge::now() + std::chrono::milliseconds(delaiMs);
-    return Attendre([limite] { return Horloge::now() >= limite; });
+    const uint64_t limite = Maintenant() + delaiMs * 1000000ull;
+    return Attendre([limite] { return Maintenant() >= limite; });
 }
 
 bool AttendreLibreSaufArret()

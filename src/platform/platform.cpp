@@ -4,20 +4,27 @@
 namespace mirdo {
 
 namespace {
-Plateforme *enUsage = nullptr;
-}
+
+// Set at the first call, from any thread (two first calls at once agree on
+// the build's own), and by InstallerPlateforme.
+std::atomic<Plateforme *> enUsage{nullptr};
+
+}  // namespace
 
 Plateforme &plateforme()
 {
-    if (enUsage == nullptr)
-        enUsage = &PlateformeSysteme();
-    return *enUsage;
+    Plateforme *p = enUsage.load(std::memory_order_acquire);
+    if (p == nullptr) {
+        Plateforme *propre = &PlateformeSysteme();
+        p = enUsage.compare_exchange_strong(p, propre, std::memory_order_acq_rel) ? propre : p;
+    }
+    return *p;
 }
 
 Plateforme *InstallerPlateforme(Plateforme *nouvelle)
 {
     Plateforme *ancienne = &plateforme();
-    enUsage = nouvelle != nullptr ? nouvelle : &PlateformeSysteme();
+    enUsage.store(nouvelle != nullptr ? nouvelle : &PlateformeSysteme(), std::memory_order_release);
     return ancienne;
 }
 

@@ -128,6 +128,15 @@ public:
     // Suspends the calling thread for about `ms` milliseconds.
     virtual void Dormir(uint32_t ms) = 0;
 
+    // Lets another thread ready to run have the processor; returns at once
+    // when there is none.
+    virtual void Ceder() = 0;
+
+    // A clock that never goes back nor jumps with the time of day, in
+    // nanoseconds from an origin of its own: for measuring waits, not for
+    // dates. Its resolution is a microsecond or finer.
+    virtual uint64_t InstantNs() = 0;
+
     // The wake-up of the busy mark's waiters. AttendreChangement suspends the
     // calling thread while `mot` holds `attendu`, for at most about `delaiMs`
     // milliseconds; it may also return early for no reason, so every caller
@@ -145,8 +154,9 @@ public:
 
     // The same probe over several areas at once (the message and response
     // areas of an exchange): true when some byte of one of them cannot be
-    // written. Areas of size 0 are not probed. On POSIX one system call for
-    // them all.
+    // written. Areas of size 0 are not probed. On POSIX no system call for
+    // an area of the caller's stack or of a loaded object's static data, one
+    // for each other area (one for a page two areas share).
     virtual bool ZonesNonInscriptibles(const ZoneMemoire *zones, size_t nombre) = 0;
 
     // Starts the one-second trace timer of the calling thread. On Windows the
@@ -177,6 +187,13 @@ public:
     // following a link, which is then renamed over `chemin`. A reader of
     // `chemin` sees the former file or the new one whole, never a part; a
     // link planted under that name is replaced, its target never written.
+    // The new file keeps the former one's mode, and its owner and group
+    // where the process may give them (on Windows its attributes and
+    // security descriptor); a file that is new gets the mode "wb" gives it.
+    // A file under `chemin` that the process could not open for writing is
+    // left as it is (false). When the directory takes no new file but the
+    // file can be written, it is written in place instead: only then may a
+    // process killed meanwhile leave a part of it.
     // Answers true and the identity of the file written; false when any step
     // fails, leaving `chemin` as it was and no new file behind (a process
     // killed meanwhile may leave its new file, under a name of its own).
@@ -276,6 +293,8 @@ public:
         return cible_.DerniereErreurChargement(tampon, taille);
     }
     void Dormir(uint32_t ms) override { cible_.Dormir(ms); }
+    void Ceder() override { cible_.Ceder(); }
+    uint64_t InstantNs() override { return cible_.InstantNs(); }
     void AttendreChangement(const std::atomic<uint32_t> &mot, uint32_t attendu,
                             uint32_t delaiMs) override
     {

@@ -1,5 +1,5 @@
-// Thread identifiers: never 0, stable in a thread, distinct between live
-// threads.
+// The calling thread: identifiers never 0, stable in a thread, distinct
+// between live threads; the clock of its waits.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -25,6 +25,25 @@ TEST(PlateformeFil, UnIdentifiantParFil)
     fil.join();
     EXPECT_NE(autre, 0u);
     EXPECT_NE(autre, principal);
+}
+
+}  // namespace
+
+namespace {
+
+// The clock of the waits: never back, and moving with the time slept.
+TEST(PlateformeFil, HorlogeMonotoneQuiAvanceAvecLeSommeil)
+{
+    mirdo::Plateforme &p = PlateformeSysteme();
+    uint64_t avant = p.InstantNs();
+    for (int i = 0; i < 10000; ++i) {
+        const uint64_t maintenant = p.InstantNs();
+        ASSERT_GE(maintenant, avant);
+        avant = maintenant;
+    }
+    p.Dormir(20);
+    p.Ceder();
+    EXPECT_GE(p.InstantNs() - avant, 10000000u);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The write probe: writable areas pass, read-only, unmapped and wrapping
-// areas do not.
+// areas do not, whichever means answers: the caller's stack, the cache of
+// the loaded objects' static data, or the kernel (natively: the add of 0 to
+// a word, the write advice, or the copies when the kernel refuses those).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <thread>
@@ -10,8 +13,21 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <dlfcn.h>
+#include <link.h>
+#include <linux/filter.h>
+#include <linux/futex.h>
+#include <linux/seccomp.h>
+#include <stddef.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <string>
+
+#include "pilote_test_controle.h"
 #endif
 
 #include "platform/platform.h"
@@ -201,5 +217,172 @@ TEST(PlateformeSonde, ZoneQuiFaitLeTourDeLEspace)
     EXPECT_TRUE(NonInscriptible(pile, SIZE_MAX));
     EXPECT_TRUE(NonInscriptible(reinterpret_cast<const void *>(UINTPTR_MAX - 7), 16));
 }
+
+// Static data: the program's own writable data passes; what the loader made
+// read-only once relocated (a table of pointers, in PT_GNU_RELRO) and an
+// area that runs from static data past its segment do not.
+char donneesStatiques[256];
+const char *const tableRelocalisee[] = {"un", "deux", "trois"};
+
+TEST(PlateformeSonde, DonneesStatiques)
+{
+    EXPECT_FALSE(NonInscriptible(donneesStatiques, sizeof donneesStatiques));
+    EXPECT_FALSE(NonInscriptible(donneesStatiques + 100, 1));
+    EXPECT_TRUE(NonInscriptible(tableRelocalisee, sizeof tableRelocalisee));
+    EXPECT_TRUE(NonInscriptible(donneesStatiques, SIZE_MAX / 4));
+}
+
+#ifndef _WIN32
+// The last writable byte of a loaded object's data, 0 when none is loaded.
+struct SegmentCherche {
+    const char *nom;
+    uintptr_t octet = 0;
+};
+
+int ChercherSegment(dl_phdr_info *info, size_t, void *donnees)
+{
+    auto *cherche = static_cast<SegmentCherche *>(donnees);
+    if (info->dlpi_name == nullptr || std::strstr(info->dlpi_name, cherche->nom) == nullptr)
+        return 0;
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr) &p = info->dlpi_phdr[i];
+        if (p.p_type == PT_LOAD && (p.p_flags & PF_W) != 0)
+            cherche->octet = info->dlpi_addr + p.p_vaddr + p.p_memsz - 1;
+    }
+    return 1;
+}
+
+uintptr_t DernierOctetEcrivable(const char *nom)
+{
+    SegmentCherche cherche{nom};
+    dl_iterate_phdr(ChercherSegment, &cherche);
+    return cherche.octet;
+}
+
+// The cache of static data follows the loader: an object's data passes
+// while it is loaded, and its addresses do not once it is unloaded.
+TEST(PlateformeSonde, DonneesDUnObjetDecharge)
+{
+    void *objet = dlopen(mirdo::test::CheminPilote("pilote_simule").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(objet, nullptr) << dlerror();
+    const uintptr_t octet = DernierOctetEcrivable("pilote_simule");
+    ASSERT_NE(octet, 0u);
+    EXPECT_FALSE(NonInscriptible(reinterpret_cast<const void *>(octet), 1));
+    ASSERT_EQ(dlclose(objet), 0);
+    ASSERT_EQ(DernierOctetEcrivable("pilote_simule"), 0u) << "the driver stayed loaded";
+    EXPECT_TRUE(NonInscriptible(reinterpret_cast<const void *>(octet), 1));
+}
+
+// Probes of static data on several threads while another loads and unloads
+// an object, which rebuilds the cache under them: every answer stays right.
+TEST(PlateformeSonde, DonneesStatiquesPendantDesChargements)
+{
+    std::atomic<bool> fini{false};
+    std::atomic<int> fausses{0};
+    std::vector<std::thread> sondeurs;
+    for (int f = 0; f < 3; ++f)
+        sondeurs.emplace_back([&] {
+            while (!fini.load()) {
+                fausses += NonInscriptible(donneesStatiques, sizeof donneesStatiques) ? 1 : 0;
+                fausses += NonInscriptible(tableRelocalisee, sizeof tableRelocalisee) ? 0 : 1;
+            }
+        });
+    const std::string chemin = mirdo::test::CheminPilote("pilote_simule");
+    for (int cycle = 0; cycle < 100; ++cycle) {
+        void *objet = dlopen(chemin.c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(objet, nullptr) << dlerror();
+        const uintptr_t octet = DernierOctetEcrivable("pilote_simule");
+        fausses += NonInscriptible(reinterpret_cast<const void *>(octet), 1) ? 1 : 0;
+        dlclose(objet);
+        fausses += NonInscriptible(reinterpret_cast<const void *>(octet), 1) ? 0 : 1;
+    }
+    fini = true;
+    for (std::thread &f : sondeurs)
+        f.join();
+    EXPECT_EQ(fausses.load(), 0);
+}
+
+// A forked child probes as its parent did: its own stack, static data and
+// the kernel's answers about its own pages.
+TEST(PlateformeSonde, UnEnfantSondeCommeSonParent)
+{
+    ASSERT_FALSE(NonInscriptible(donneesStatiques, 1));  // the cache is built
+    const pid_t pid = fork();
+    if (pid == 0) {
+        char pile[64] = {};
+        std::vector<char> tas(64);
+        Pages lectureSeule(1);
+        const bool justes = lectureSeule.LectureSeule(0, 1) && !NonInscriptible(pile, sizeof pile) &&
+                            !NonInscriptible(donneesStatiques, sizeof donneesStatiques) &&
+                            NonInscriptible(tableRelocalisee, sizeof tableRelocalisee) &&
+                            !NonInscriptible(tas.data(), tas.size()) &&
+                            NonInscriptible(lectureSeule.Base(), 1);
+        _exit(justes ? 0 : 1);
+    }
+    int statut = -1;
+    ASSERT_EQ(waitpid(pid, &statut, 0), pid);
+    EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+}
+
+// The kernel's means refused by a seccomp filter: the add of 0
+// (FUTEX_WAKE_OP) and the write advice (MADV_POPULATE_WRITE), and with
+// `copies` process_vm_readv too. Only those: the sanitizers' runtimes use
+// madvise and futex otherwise.
+bool RefuserLesMoyens(bool copies)
+{
+    constexpr uint32_t NUMERO = offsetof(seccomp_data, nr);
+    constexpr uint32_t ARGUMENT_1 = offsetof(seccomp_data, args) + sizeof(uint64_t);
+    constexpr uint32_t ARGUMENT_2 = offsetof(seccomp_data, args) + 2 * sizeof(uint64_t);
+    // Jumps are counted from the next instruction: 8 allows, 9 refuses.
+    sock_filter filtre[] = {
+        /* 0 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, NUMERO),
+        /* 1 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_madvise, 0, 2),
+        /* 2 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, ARGUMENT_2),
+        /* 3 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 23 /* MADV_POPULATE_WRITE */, 5, 4),
+        /* 4 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_futex, 0, 2),
+        /* 5 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, ARGUMENT_1),
+        /* 6 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, FUTEX_WAKE_OP_PRIVATE, 2, 1),
+        /* 7 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_process_vm_readv, static_cast<uint8_t>(copies ? 1 : 0), 0),
+        /* 8 */ BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        /* 9 */ BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+    };
+    sock_fprog programme{static_cast<unsigned short>(sizeof filtre / sizeof filtre[0]), filtre};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &programme) == 0;
+}
+
+// The answers of the probe on areas only the kernel can judge, in a child
+// whose kernel refuses some means: 0 when each is `refusee`'s.
+int SondeDansUnEnfant(bool copies, bool refusee)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!RefuserLesMoyens(copies))
+            _exit(3);
+        std::vector<char> tas(3 * Pages::TaillePage());
+        Pages lectureSeule(3), supprimee(1);
+        char *absente = supprimee.Base();
+        supprimee.Supprimer();
+        const bool justes = lectureSeule.Base() != nullptr && lectureSeule.LectureSeule(1, 1) &&
+                            !NonInscriptible(tas.data(), 1) && !NonInscriptible(tas.data(), tas.size()) &&
+                            NonInscriptible(lectureSeule.Base() + Pages::TaillePage(), 1) == refusee &&
+                            NonInscriptible(lectureSeule.Base(), size_t{1} << 30) == refusee &&
+                            !NonInscriptible(lectureSeule.Base(), Pages::TaillePage()) &&
+                            NonInscriptible(absente, 1) == refusee;
+        _exit(justes ? 0 : 1);
+    }
+    int statut = -1;
+    waitpid(pid, &statut, 0);
+    return WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+}
+
+// Where the kernel refuses the add of 0 and the advice, the copies answer
+// the same; where it refuses the copies too, the area is trusted.
+TEST(PlateformeSonde, QuandLeNoyauRefuseSesMoyens)
+{
+    EXPECT_EQ(SondeDansUnEnfant(false, true), 0);
+    EXPECT_EQ(SondeDansUnEnfant(true, false), 0);
+}
+#endif
 
 }  // namespace

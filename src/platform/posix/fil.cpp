@@ -1,9 +1,11 @@
-// The calling thread: its identifier and its sleep.
+// The calling thread: its identifier, its sleep, its turn on the processor,
+// and the clock of its waits.
+#include <sched.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
+#include <cerrno>
 
 #include "platform/posix/plateforme_posix.h"
 
@@ -20,7 +22,23 @@ uint32_t PlateformePosix::IdentifiantFil()
 
 void PlateformePosix::Dormir(uint32_t ms)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    timespec reste{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    while (nanosleep(&reste, &reste) != 0 && errno == EINTR) {
+    }
+}
+
+void PlateformePosix::Ceder()
+{
+    sched_yield();
+}
+
+// CLOCK_MONOTONIC, not CLOCK_MONOTONIC_RAW: the vDSO answers it without
+// entering the kernel.
+uint64_t PlateformePosix::InstantNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<uint64_t>(t.tv_sec) * 1000000000u + static_cast<uint64_t>(t.tv_nsec);
 }
 
 }  // namespace mirdo::posix

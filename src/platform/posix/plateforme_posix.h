@@ -53,8 +53,10 @@ public:
     void LibererBibliotheque(void *bibliotheque) override;
     uint32_t DerniereErreurChargement(char *tampon, uint32_t taille) override;
 
-    // fil.cpp: the calling thread.
+    // fil.cpp: the calling thread, and the clock of its waits.
     void Dormir(uint32_t ms) override;
+    void Ceder() override;
+    uint64_t InstantNs() override;
     uint32_t IdentifiantFil() override;
 
     // attente.cpp: a futex.

@@ -1,14 +1,54 @@
-// The calling thread: its identifier and its sleep.
+// The calling thread: its identifier, its sleep, its turn on the processor,
+// and the clock of its waits.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+
+#include <atomic>
 
 #include "platform/win32/plateforme_win32.h"
 
 namespace mirdo::win32 {
 
+namespace {
+
+// The performance counter's frequency is fixed at boot: read once. Two
+// threads that both read it store the same value.
+std::atomic<uint64_t> frequence{0};
+
+uint64_t Frequence()
+{
+    uint64_t f = frequence.load(std::memory_order_relaxed);
+    if (f == 0) {
+        LARGE_INTEGER lue;
+        QueryPerformanceFrequency(&lue);
+        f = static_cast<uint64_t>(lue.QuadPart);
+        frequence.store(f, std::memory_order_relaxed);
+    }
+    return f;
+}
+
+}  // namespace
+
 void PlateformeWin32::Dormir(uint32_t ms)
 {
     Sleep(ms);
+}
+
+void PlateformeWin32::Ceder()
+{
+    SwitchToThread();
+}
+
+// The performance counter: monotonic and finer than a microsecond on every
+// Windows since XP, where GetTickCount64 moves by 10 to 16 ms.
+uint64_t PlateformeWin32::InstantNs()
+{
+    LARGE_INTEGER c;
+    QueryPerformanceCounter(&c);
+    const uint64_t f = Frequence();
+    const uint64_t n = static_cast<uint64_t>(c.QuadPart);
+    // In two parts, so that the product never overflows 64 bits.
+    return n / f * 1000000000u + n % f * 1000000000u / f;
 }
 
 uint32_t PlateformeWin32::IdentifiantFil()
