@@ -21,10 +21,6 @@ constexpr size_t LISTE_MONTREE = 160;
 constexpr size_t LONGUEUR_APPLICATION_LUE = MIRDO_TAILLE_NOM_APPLICATION;
 constexpr size_t LONGUEUR_LECTEUR_LUE = MIRDO_TAILLE_NOM_LECTEUR;
 
-// Set by Journaliser right before it makes the call, cleared by the call's
-// hook: the one run that goes on to the body.
-thread_local bool corpsAttendu = false;
-
 bool Inscriptible(const void *adresse, size_t taille)
 {
     return adresse != nullptr && !plateforme().EstNonInscriptible(adresse, taille);
@@ -76,17 +72,22 @@ const char *NomStatut(uint16_t statut, const FautePilote &faute, char *nom, uint
 
 }  // namespace
 
+// Set by Journaliser right before it makes the call, in the witness of the
+// thread's word, and cleared by the call's hook: the one run that goes on
+// to the body.
 bool CorpsAttendu()
 {
-    if (!corpsAttendu)
+    auto *temoin = static_cast<TemoinAppel *>(plateforme().MotDuFil());
+    if (temoin == nullptr || !temoin->corpsAttendu)
         return false;
-    corpsAttendu = false;
+    temoin->corpsAttendu = false;
     return true;
 }
 
-AppelJournalise::AppelJournalise(const char *nom) : exterieure_(PrendreFautePilote())
+AppelJournalise::AppelJournalise(const char *nom) : exterieur_(plateforme().MotDuFil())
 {
     Plateforme &p = plateforme();
+    p.FixerMotDuFil(&temoin_);
     ligne_.Date(p.HeureMicrosecondes());
     ligne_.Format(" pid=%lu tid=%lu %s", static_cast<unsigned long>(p.IdentifiantProcessus()),
                   static_cast<unsigned long>(p.IdentifiantFil()), nom);
@@ -94,39 +95,41 @@ AppelJournalise::AppelJournalise(const char *nom) : exterieure_(PrendreFautePilo
 
 void AppelJournalise::Appeler()
 {
-    debut_ = plateforme().InstantMicrosecondes();
-    corpsAttendu = true;
+    debut_ = plateforme().InstantNs();
+    temoin_.corpsAttendu = true;
 }
 
 void AppelJournalise::Retour(uint16_t statut)
 {
-    duree_ = plateforme().InstantMicrosecondes() - debut_;
-    corpsAttendu = false;
+    duree_ = (plateforme().InstantNs() - debut_) / 1000u;
+    temoin_.corpsAttendu = false;
     statut_ = statut;
-    faute_ = PrendreFautePilote();
     char nom[MIRDO_TAILLE_NOM_STATUT];
     ligne_.Format(" -> 0x%04X ", statut);
-    ligne_.Texte(NomStatut(statut, faute_, nom, sizeof nom));
+    ligne_.Texte(NomStatut(statut, temoin_.faute, nom, sizeof nom));
 }
 
 void AppelJournalise::Ecrire()
 {
     ligne_.Format(" in %lu.%03lu ms", static_cast<unsigned long>(duree_ / 1000),
                   static_cast<unsigned long>(duree_ % 1000));
-    if (faute_.entree != nullptr) {
+    // The outer call's witness back first: the driver's entry points are
+    // asked for why on this thread's word as it was.
+    plateforme().FixerMotDuFil(exterieur_);
+    const FautePilote &faute = temoin_.faute;
+    if (faute.entree != nullptr) {
         if (PiloteARepondu()) {
-            ligne_.Format("; %s: ", faute_.pointEntree);
+            ligne_.Format("; %s: ", faute.pointEntree);
         } else {
             char nom[MIRDO_TAILLE_NOM_STATUT];
-            ligne_.Format("; %s answered 0x%04X ", faute_.pointEntree, faute_.statut);
-            ligne_.Texte(NomStatut(faute_.statut, faute_, nom, sizeof nom)).Texte(": ");
+            ligne_.Format("; %s answered 0x%04X ", faute.pointEntree, faute.statut);
+            ligne_.Texte(NomStatut(faute.statut, faute, nom, sizeof nom)).Texte(": ");
         }
         char raison[MIRDO_TAILLE_RAISON];
-        ligne_.Texte(RaisonFautePilote(faute_, raison, sizeof raison) ? raison
-                                                                      : "(the driver gives no reason)");
+        ligne_.Texte(RaisonFautePilote(faute, raison, sizeof raison) ? raison
+                                                                     : "(the driver gives no reason)");
     }
     EcrireLigneJournal(ligne_);
-    RemettreFautePilote(exterieure_);
 }
 
 // --- each call ---

@@ -29,18 +29,23 @@ namespace mirdo {
 // then goes on to its body instead of being journalised again.
 bool CorpsAttendu();
 
-// One call being journalised: its line, its clock, the driver failure it
-// met, and the outer call's failure record kept aside meanwhile.
+// One call being journalised: its line, its clock, its witness in the
+// thread's word, and the outer call's witness kept aside meanwhile.
 class AppelJournalise {
 public:
     explicit AppelJournalise(const char *nom);
+    AppelJournalise(const AppelJournalise &) = delete;
+    AppelJournalise &operator=(const AppelJournalise &) = delete;
     LigneJournal &Ligne() { return ligne_; }
     // Right before the call: its body is expected, its time starts.
     void Appeler();
     // Right after: the status and its name.
     void Retour(uint16_t statut);
     // The call's answer came from a driver (which then had the arguments).
-    bool PiloteARepondu() const { return faute_.entree != nullptr && faute_.statut == statut_; }
+    bool PiloteARepondu() const
+    {
+        return temoin_.faute.entree != nullptr && temoin_.faute.statut == statut_;
+    }
     // The duration and the driver's reason; the line written.
     void Ecrire();
 
@@ -50,8 +55,8 @@ public:
 
 private:
     LigneJournal ligne_;
-    FautePilote exterieure_;
-    FautePilote faute_{};
+    TemoinAppel temoin_{};
+    void *exterieur_;
     uint64_t debut_ = 0;
     uint64_t duree_ = 0;
     uint16_t statut_ = 0;

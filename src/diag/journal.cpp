@@ -47,7 +47,16 @@ void OuvrirJournal()
     char chemin[TAILLE_CHEMIN];
     if (plateforme().LireVariable(VARIABLE, chemin, sizeof chemin) == 0)
         return;
-    fichierJournal = plateforme().OuvrirAjout(chemin);
+    // The journal follows each call through the thread's word: without
+    // one (no system slot left), no journal.
+    Plateforme &p = plateforme();
+    int essai = 0;
+    p.FixerMotDuFil(&essai);
+    const bool motDuFil = p.MotDuFil() == &essai;
+    p.FixerMotDuFil(nullptr);
+    if (!motDuFil)
+        return;
+    fichierJournal = p.OuvrirAjout(chemin);
     journalOuvert.store(fichierJournal != 0);
 }
 

@@ -1,33 +1,16 @@
-// The calling thread's last driver failure, and the three optional entry
-// points that say why.
+// The driver failures a journalised call meets, and the three optional
+// entry points that say why.
 #include "drivers/faute_pilote.h"
 
+#include "platform/platform.h"
+
 namespace mirdo {
-
-namespace {
-
-// One record per thread: the journal reads it on the thread that made the
-// call. Plain data, so that it costs no construction on a thread's first use.
-thread_local FautePilote derniereFaute = {};
-
-}  // namespace
 
 void NoterFautePilote(const EntreeProtocole &entree, const char *pointEntree, uint8_t typeCanal,
                       uint8_t numIndex, uint16_t statut)
 {
-    derniereFaute = FautePilote{&entree, pointEntree, typeCanal, numIndex, statut};
-}
-
-FautePilote PrendreFautePilote()
-{
-    const FautePilote faute = derniereFaute;
-    derniereFaute = FautePilote{};
-    return faute;
-}
-
-void RemettreFautePilote(const FautePilote &faute)
-{
-    derniereFaute = faute;
+    if (auto *temoin = static_cast<TemoinAppel *>(plateforme().MotDuFil()))
+        temoin->faute = FautePilote{&entree, pointEntree, typeCanal, numIndex, statut};
 }
 
 void AssainirTexte(char *texte, uint32_t taille)

@@ -1,12 +1,14 @@
-// The last driver call that failed on the calling thread, and what its
-// driver says of it, for the call journal (cycle/journal_appels.h): which
-// driver, on which channel, through which entry point, with which answer.
+// The driver calls that fail while the call journal follows a call, and
+// what their drivers say of them (cycle/journal_appels.h): which driver, on
+// which channel, through which entry point, with which answer.
 //
-// Written where a driver's answer comes back non-zero (a failure path: a
-// success costs nothing here); taken, read and put back by the journal
-// around each exported call, so that a call made inside another (a driver
-// calling the library back, DebutExclusivite undoing through FinExclusivite)
-// leaves the outer call's record as it was.
+// While a journalised call runs, the platform's word of its thread
+// (MotDuFil) names that call's TemoinAppel; a driver answer that comes back
+// non-zero is written there (a failure path: a success costs nothing here,
+// and with the journal off nothing is written at all). A call made inside
+// another on the same thread (a driver calling back, DebutExclusivite
+// undoing through FinExclusivite) has a witness of its own, the outer one
+// put back after it.
 #ifndef MIRDO_DRIVERS_FAUTE_PILOTE_H
 #define MIRDO_DRIVERS_FAUTE_PILOTE_H
 
@@ -24,13 +26,16 @@ struct FautePilote {
     uint16_t statut;                // the driver's own answer
 };
 
-// Records a driver's non-zero answer on the calling thread.
+// What the journal keeps of one call, on the call's thread.
+struct TemoinAppel {
+    FautePilote faute;   // the last driver failure inside the call
+    bool corpsAttendu;   // the call's next run on this thread goes on to its body
+};
+
+// Records a driver's non-zero answer in the calling thread's witness, when
+// a journalised call is running on it.
 void NoterFautePilote(const EntreeProtocole &entree, const char *pointEntree, uint8_t typeCanal,
                       uint8_t numIndex, uint16_t statut);
-// The calling thread's record, cleared.
-FautePilote PrendreFautePilote();
-// Puts a record taken earlier back.
-void RemettreFautePilote(const FautePilote &faute);
 
 // The name the driver gives one of its own statuses (ProStatusName), into
 // `nom` of `taille` bytes; false when it exports no such entry point or

@@ -172,6 +172,14 @@ public:
     // An identifier of the calling thread, never 0.
     virtual uint32_t IdentifiantFil() = 0;
 
+    // One word of the calling thread's own, null until the thread sets it
+    // (the call journal keeps there what the call being journalised meets).
+    // Neither reading nor setting it allocates; on Windows the system's slot
+    // is taken at the first setting and given back by
+    // LibererRessourcesSysteme.
+    virtual void *MotDuFil() = 0;
+    virtual void FixerMotDuFil(void *mot) = 0;
+
     // --- Files the library reads or writes (fichier_ordinaire.cpp and
     // remplacement.cpp of each folder) ---
 
@@ -226,8 +234,6 @@ public:
     virtual uint32_t IdentifiantProcessus() = 0;
     // Microseconds since 1970-01-01 00:00 UTC, by the system's clock.
     virtual uint64_t HeureMicrosecondes() = 0;
-    // Microseconds of a clock that never goes back, for durations.
-    virtual uint64_t InstantMicrosecondes() = 0;
 
     // --- Process exit ---
 
@@ -315,6 +321,8 @@ public:
     uint32_t DemarrerTimer(RappelTimer rappel) override { return cible_.DemarrerTimer(rappel); }
     bool ArreterTimer(uint32_t id) override { return cible_.ArreterTimer(id); }
     uint32_t IdentifiantFil() override { return cible_.IdentifiantFil(); }
+    void *MotDuFil() override { return cible_.MotDuFil(); }
+    void FixerMotDuFil(void *mot) override { cible_.FixerMotDuFil(mot); }
     bool EstFichierOrdinaire(const char *chemin) override
     {
         return cible_.EstFichierOrdinaire(chemin);
@@ -340,7 +348,6 @@ public:
     void FermerAjout(PoigneeAjout fichier) override { cible_.FermerAjout(fichier); }
     uint32_t IdentifiantProcessus() override { return cible_.IdentifiantProcessus(); }
     uint64_t HeureMicrosecondes() override { return cible_.HeureMicrosecondes(); }
-    uint64_t InstantMicrosecondes() override { return cible_.InstantMicrosecondes(); }
     bool InscrireSortie(RappelSortie rappel) override { return cible_.InscrireSortie(rappel); }
 
 private:

@@ -263,6 +263,39 @@ TEST_F(Journal, ApresUnePanneDePiloteSaRaison)
             << l;
 }
 
+// The lowest free slot of the process's table: the system gives the lowest.
+unsigned PremierEmplacementLibre()
+{
+#ifdef _WIN32
+    const DWORD index = TlsAlloc();
+    TlsFree(index);
+    return static_cast<unsigned>(index);
+#else
+    const int descripteur = dup(0);
+    close(descripteur);
+    return static_cast<unsigned>(descripteur);
+#endif
+}
+
+// Each load opens the journal and, at its first journalised call, takes the
+// thread's word (a thread-local slot on Windows); each unload gives both
+// back: loads without end leave nothing behind.
+TEST_F(Journal, DesChargementsSansFinNeGardentRien)
+{
+    FixerJournal(chemin.c_str());
+    unsigned apresLePremier = 0;
+    for (int cycle = 0; cycle < 300; ++cycle) {
+        BibliothequeClient lib;
+        ASSERT_TRUE(lib.Charger()) << cycle;
+        ASSERT_EQ(EchangerSur(*lib, "L1", "F"), 0x9001) << cycle;
+        lib.Decharger();
+        if (cycle == 0)
+            apresLePremier = PremierEmplacementLibre();
+    }
+    EXPECT_EQ(PremierEmplacementLibre(), apresLePremier);
+    EXPECT_EQ(Lignes(chemin).size(), 300u * 5);
+}
+
 // Off unless named; a name that cannot be opened leaves the library as it is.
 TEST_F(Journal, SansVariableRienEtUnFichierImpossibleNeChangeRien)
 {

@@ -11,6 +11,25 @@
 
 namespace mirdo::posix {
 
+namespace {
+
+// The thread's word (MotDuFil): initial-exec, so that the first use on a
+// thread takes nothing from the heap (a library opened with dlopen otherwise
+// gets its thread-local block allocated then).
+__attribute__((tls_model("initial-exec"))) thread_local void *motDuFil = nullptr;
+
+}  // namespace
+
+void *PlateformePosix::MotDuFil()
+{
+    return motDuFil;
+}
+
+void PlateformePosix::FixerMotDuFil(void *mot)
+{
+    motDuFil = mot;
+}
+
 uint32_t PlateformePosix::IdentifiantFil()
 {
     // The kernel's thread id, as GetCurrentThreadId gives Windows' own: never

@@ -58,6 +58,8 @@ public:
     void Ceder() override;
     uint64_t InstantNs() override;
     uint32_t IdentifiantFil() override;
+    void *MotDuFil() override;
+    void FixerMotDuFil(void *mot) override;
 
     // attente.cpp: a futex.
     void AttendreChangement(const std::atomic<uint32_t> &mot, uint32_t attendu,
@@ -86,7 +88,6 @@ public:
     void FermerAjout(PoigneeAjout fichier) override;
     uint32_t IdentifiantProcessus() override;
     uint64_t HeureMicrosecondes() override;
-    uint64_t InstantMicrosecondes() override;
 
     // sortie.cpp: a handler of this module run first at process exit.
     bool InscrireSortie(RappelSortie rappel) override;

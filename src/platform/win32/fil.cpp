@@ -27,7 +27,39 @@ uint64_t Frequence()
     return f;
 }
 
+// The system's slot for the thread's word (MotDuFil), taken at the first
+// setting: a library that never journals never takes one. Given back at
+// unload (LibererMotDuFil), so that loads without end take none for good.
+INIT_ONCE slotPris = INIT_ONCE_STATIC_INIT;
+DWORD slot = TLS_OUT_OF_INDEXES;
+
+BOOL CALLBACK PrendreSlot(INIT_ONCE *, void *, void **)
+{
+    slot = TlsAlloc();
+    return TRUE;
+}
+
 }  // namespace
+
+void *PlateformeWin32::MotDuFil()
+{
+    return slot == TLS_OUT_OF_INDEXES ? nullptr : TlsGetValue(slot);
+}
+
+void PlateformeWin32::FixerMotDuFil(void *mot)
+{
+    InitOnceExecuteOnce(&slotPris, PrendreSlot, nullptr, nullptr);
+    if (slot != TLS_OUT_OF_INDEXES)
+        TlsSetValue(slot, mot);
+}
+
+void LibererMotDuFil()
+{
+    if (slot != TLS_OUT_OF_INDEXES)
+        TlsFree(slot);
+    slot = TLS_OUT_OF_INDEXES;
+    InitOnceInitialize(&slotPris);
+}
 
 void PlateformeWin32::Dormir(uint32_t ms)
 {

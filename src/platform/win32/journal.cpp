@@ -87,14 +87,4 @@ uint64_t PlateformeWin32::HeureMicrosecondes()
     return intervalles < DEBUT_1970 ? 0 : (intervalles - DEBUT_1970) / 10u;
 }
 
-uint64_t PlateformeWin32::InstantMicrosecondes()
-{
-    LARGE_INTEGER frequence, compte;
-    QueryPerformanceFrequency(&frequence);
-    QueryPerformanceCounter(&compte);
-    const uint64_t f = static_cast<uint64_t>(frequence.QuadPart);
-    const uint64_t c = static_cast<uint64_t>(compte.QuadPart);
-    return c / f * 1000000u + c % f * 1000000u / f;
-}
-
 }  // namespace mirdo::win32

@@ -48,6 +48,8 @@ public:
     void Ceder() override;
     uint64_t InstantNs() override;
     uint32_t IdentifiantFil() override;
+    void *MotDuFil() override;
+    void FixerMotDuFil(void *mot) override;
 
     // attente.cpp: condition variables over a table of buckets.
     void AttendreChangement(const std::atomic<uint32_t> &mot, uint32_t attendu,
@@ -76,11 +78,13 @@ public:
     void FermerAjout(PoigneeAjout fichier) override;
     uint32_t IdentifiantProcessus() override;
     uint64_t HeureMicrosecondes() override;
-    uint64_t InstantMicrosecondes() override;
 
     // sortie.cpp: no order at process exit to be had.
     bool InscrireSortie(RappelSortie rappel) override;
 };
+
+// Gives back the system's slot of the threads' word (fil.cpp).
+void LibererMotDuFil();
 
 }  // namespace mirdo::win32
 
