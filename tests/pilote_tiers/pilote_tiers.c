@@ -53,23 +53,29 @@ static void Copier(char *zone, uint32_t taille, const char *texte)
         snprintf(zone, taille, "%s", texte);
 }
 
-/* Why ProConnect refuses the 30 bytes; NULL when it accepts them. */
+/* Why ProConnect refuses the 30 bytes; NULL when it accepts them. The
+ * words are cut in place (any thread may call: no strtok). */
 static const char *Juger(const char *caracteristiques, char *pourquoi, size_t taille)
 {
     char texte[MIRDO_TAILLE_CARACTERISTIQUES + 1];
-    const char *mot;
+    char *mot = texte, *fin;
     memset(texte, 0, sizeof texte);
     if (caracteristiques != NULL)
         memcpy(texte, caracteristiques, MIRDO_TAILLE_CARACTERISTIQUES);
-    for (mot = strtok(texte, " "); mot != NULL; mot = strtok(NULL, " ")) {
-        if (strcmp(mot, "NON") == 0) {
+    for (; *mot != '\0'; mot = fin) {
+        while (*mot == ' ')
+            ++mot;
+        for (fin = mot; *fin != '\0' && *fin != ' '; ++fin) {
+        }
+        if (*fin == ' ')
+            *fin++ = '\0';
+        if (*mot == '\0' || strcmp(mot, "OUI") == 0)
+            continue;
+        if (strcmp(mot, "NON") == 0)
             snprintf(pourquoi, taille, "the characteristics say NON");
-            return pourquoi;
-        }
-        if (strcmp(mot, "OUI") != 0) {
+        else
             snprintf(pourquoi, taille, "\"%.30s\" is neither OUI nor NON", mot);
-            return pourquoi;
-        }
+        return pourquoi;
     }
     return NULL;
 }
