@@ -31,11 +31,11 @@ uint64_t Frequence()
 // setting: a library that never journals never takes one. Given back at
 // unload (LibererMotDuFil), so that loads without end take none for good.
 INIT_ONCE slotPris = INIT_ONCE_STATIC_INIT;
-DWORD slot = TLS_OUT_OF_INDEXES;
+std::atomic<DWORD> slot{TLS_OUT_OF_INDEXES};
 
 BOOL CALLBACK PrendreSlot(INIT_ONCE *, void *, void **)
 {
-    slot = TlsAlloc();
+    slot.store(TlsAlloc());
     return TRUE;
 }
 
@@ -43,21 +43,24 @@ BOOL CALLBACK PrendreSlot(INIT_ONCE *, void *, void **)
 
 void *PlateformeWin32::MotDuFil()
 {
-    return slot == TLS_OUT_OF_INDEXES ? nullptr : TlsGetValue(slot);
+    const DWORD s = slot.load();
+    return s == TLS_OUT_OF_INDEXES ? nullptr : TlsGetValue(s);
 }
 
 void PlateformeWin32::FixerMotDuFil(void *mot)
 {
     InitOnceExecuteOnce(&slotPris, PrendreSlot, nullptr, nullptr);
-    if (slot != TLS_OUT_OF_INDEXES)
-        TlsSetValue(slot, mot);
+    const DWORD s = slot.load();
+    if (s != TLS_OUT_OF_INDEXES)
+        TlsSetValue(s, mot);
 }
 
+// At unload, when no call runs.
 void LibererMotDuFil()
 {
-    if (slot != TLS_OUT_OF_INDEXES)
-        TlsFree(slot);
-    slot = TLS_OUT_OF_INDEXES;
+    const DWORD s = slot.exchange(TLS_OUT_OF_INDEXES);
+    if (s != TLS_OUT_OF_INDEXES)
+        TlsFree(s);
     InitOnceInitialize(&slotPris);
 }
 
