@@ -37,9 +37,14 @@ void BM_ProfilSections(benchmark::State &state)
     const std::string texte = mirdo::test::FichierDeSections(noms);
     uint64_t sondages = 0;
     for (auto _ : state) {
-        const mirdo::posix::FichierProfil fichier(texte);
-        sondages = fichier.SondagesDesEnTetes();
+        const mirdo::posix::FichierProfil *fichier = mirdo::posix::FichierProfil::Analyser(texte);
+        if (fichier == nullptr) {
+            state.SkipWithError("no memory for the file");
+            return;
+        }
+        sondages = fichier->SondagesDesEnTetes();
         benchmark::DoNotOptimize(sondages);
+        fichier->Rendre();
     }
     state.counters["sondages_par_en_tete"] = static_cast<double>(sondages) / (noms.size() + 1);
 }

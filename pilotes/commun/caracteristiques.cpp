@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "partie.h"
+
 namespace pilote_reel {
 namespace {
 
@@ -114,8 +116,8 @@ bool LireOptionCadrage(std::string_view mot, Cadrage *cadrage, bool *connu, Expl
     size_t egal = mot.find('=');
     if (egal == std::string_view::npos)
         return true;
-    const std::string_view cle = mot.substr(0, egal);
-    const std::string_view valeur = mot.substr(egal + 1);
+    const std::string_view cle = Partie(mot, 0, egal);
+    const std::string_view valeur = Partie(mot, egal + 1);
     if (MemeNom(cle, "FIN") || MemeNom(cle, "LG")) {
         *connu = true;
         return LireDelimitation(mot, cle, valeur, cadrage, e);

@@ -10,6 +10,8 @@
 
 #include "verrou.h"
 
+#include "verrou.h"
+
 namespace pilote_simule {
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "mirdo_pilote.h"
+#include "partie.h"
 #include "pilote_simule.h"
 
 namespace pilote_simule {
@@ -21,9 +22,9 @@ int ValeurChiffre(char c, uint32_t base)
 // Decimal, or hexadecimal after 0x; at most `max`.
 bool LireNombre(std::string_view texte, uint32_t max, uint32_t *nombre)
 {
-    bool hexa = texte.size() > 2 && texte.compare(0, 2, "0X") == 0;
+    bool hexa = texte.size() > 2 && texte[0] == '0' && texte[1] == 'X';
     uint32_t base = hexa ? 16 : 10;
-    std::string_view chiffres = hexa ? texte.substr(2) : texte;
+    std::string_view chiffres = hexa ? pilote_reel::Partie(texte, 2) : texte;
     if (chiffres.empty())
         return false;
     uint32_t n = 0;
@@ -63,8 +64,8 @@ bool LireMot(std::string_view mot, Reglages *reglages)
     size_t egal = mot.find('=');
     if (egal == std::string_view::npos)
         return false;
-    std::string_view cle = mot.substr(0, egal);
-    std::string_view valeur = mot.substr(egal + 1);
+    std::string_view cle = pilote_reel::Partie(mot, 0, egal);
+    std::string_view valeur = pilote_reel::Partie(mot, egal + 1);
     if (cle == "MODE")
         return LireMode(valeur, reglages);
     if (cle == "LAT")
@@ -91,7 +92,7 @@ bool LireCaracteristiques(const char *texte, Reglages *reglages)
     size_t debut = 0;
     while ((debut = mots.find_first_not_of(' ', debut)) != std::string_view::npos) {
         size_t finMot = std::min(mots.find(' ', debut), mots.size());
-        if (!LireMot(mots.substr(debut, finMot - debut), reglages))
+        if (!LireMot(pilote_reel::Partie(mots, debut, finMot - debut), reglages))
             return false;
         debut = finMot;
     }

@@ -51,12 +51,8 @@ MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProInit(uint32_t, const char *, uint32
 
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProTermin(void)
 {
-    try {
-        ToutDeconnecter();
-        return 0;
-    } catch (...) {
-        return SIMULE_RESSOURCES;
-    }
+    ToutDeconnecter();
+    return 0;
 }
 
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProGetStatus(void)
@@ -79,32 +75,25 @@ MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProExchange(uint32_t typeCanal, uint32
                                                 uint32_t lgMessage, void *reponse,
                                                 uint32_t *lgReponse)
 {
-    // Nothing here allocates; the only thing that can throw is the table's
-    // lock, on a system error, and nothing is let out to the library, which
-    // is C.
-    try {
-        Reglages reglages;
-        if (!LireCanal(typeCanal, numIndex, &reglages)) {
-            if (lgReponse != nullptr)
-                *lgReponse = 0;
-            NoterRaison(typeCanal, numIndex, "the channel is not connected (no ProConnect, or "
-                                             "ProDisconnect since)");
-            return SIMULE_NON_CONNECTE;
-        }
-        const uint32_t zone = lgReponse != nullptr && reponse != nullptr ? *lgReponse : 0;
-        const uint16_t statut = Echanger(reglages, numPAD, message, lgMessage, reponse, lgReponse);
-        if (statut == SIMULE_REFUS)
-            NoterRaison(typeCanal, numIndex, "the message starts with 0x%02X, the refused command "
-                        "(REF=)", reglages.commandeRefusee);
-        else if (statut == SIMULE_REPONSE_TROP_GRANDE)
-            NoterRaison(typeCanal, numIndex, "the answer is %lu bytes, the response area %lu",
-                        static_cast<unsigned long>(*lgReponse), static_cast<unsigned long>(zone));
-        return statut;
-    } catch (...) {
+    // Nothing here allocates or throws: the tables and their locks are the
+    // system's own (canaux.cpp, raisons.cpp).
+    Reglages reglages;
+    if (!LireCanal(typeCanal, numIndex, &reglages)) {
         if (lgReponse != nullptr)
             *lgReponse = 0;
-        return SIMULE_RESSOURCES;
+        NoterRaison(typeCanal, numIndex, "the channel is not connected (no ProConnect, or "
+                                         "ProDisconnect since)");
+        return SIMULE_NON_CONNECTE;
     }
+    const uint32_t zone = lgReponse != nullptr && reponse != nullptr ? *lgReponse : 0;
+    const uint16_t statut = Echanger(reglages, numPAD, message, lgMessage, reponse, lgReponse);
+    if (statut == SIMULE_REFUS)
+        NoterRaison(typeCanal, numIndex, "the message starts with 0x%02X, the refused command (REF=)",
+                    reglages.commandeRefusee);
+    else if (statut == SIMULE_REPONSE_TROP_GRANDE)
+        NoterRaison(typeCanal, numIndex, "the answer is %lu bytes, the response area %lu",
+                    static_cast<unsigned long>(*lgReponse), static_cast<unsigned long>(zone));
+    return statut;
 }
 
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProSetExclusivity(uint32_t, uint32_t, uint32_t)
@@ -120,31 +109,23 @@ MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProReleaseExclusivity(uint32_t, uint32
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProConnect(uint32_t typeCanal, uint32_t numIndex,
                                                const char *caracteristiques)
 {
-    try {
-        Reglages reglages;
-        char raison[MIRDO_TAILLE_RAISON];
-        if (ExpliquerCaracteristiques(caracteristiques, raison, sizeof raison)) {
-            NoterRaison(typeCanal, numIndex, "characteristics %s", raison);
-            return SIMULE_CARACTERISTIQUES;
-        }
-        LireCaracteristiques(caracteristiques, &reglages);
-        if (Connecter(typeCanal, numIndex, reglages))
-            return 0;
-        NoterRaison(typeCanal, numIndex, "the driver's table of %d channels is full", NB_CANAUX_MAX);
-        return SIMULE_RESSOURCES;
-    } catch (...) {
-        return SIMULE_RESSOURCES;
+    Reglages reglages;
+    char raison[MIRDO_TAILLE_RAISON];
+    if (ExpliquerCaracteristiques(caracteristiques, raison, sizeof raison)) {
+        NoterRaison(typeCanal, numIndex, "characteristics %s", raison);
+        return SIMULE_CARACTERISTIQUES;
     }
+    LireCaracteristiques(caracteristiques, &reglages);
+    if (Connecter(typeCanal, numIndex, reglages))
+        return 0;
+    NoterRaison(typeCanal, numIndex, "the driver's table of %d channels is full", NB_CANAUX_MAX);
+    return SIMULE_RESSOURCES;
 }
 
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProDisconnect(uint32_t typeCanal, uint32_t numIndex)
 {
-    try {
-        Deconnecter(typeCanal, numIndex);
-        return 0;
-    } catch (...) {
-        return SIMULE_RESSOURCES;  // the table's lock could not be taken
-    }
+    Deconnecter(typeCanal, numIndex);
+    return 0;
 }
 
 // --- the optional entry points: why ---

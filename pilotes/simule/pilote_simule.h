@@ -15,9 +15,8 @@
 /* ProExchange: the channel was never connected, or was disconnected. */
 #define SIMULE_NON_CONNECTE        0x9004
 
-/* ProConnect, ProExchange: a resource of the driver ran out (its table of
- * 256 channels is full, or its lock could not be taken; the driver
- * allocates no memory); nothing was connected or answered. */
+/* ProConnect: a resource of the driver ran out (its table of 256 channels
+ * is full; the driver allocates no memory); nothing was connected. */
 #define SIMULE_RESSOURCES          0x9005
 
 /* The version characters ProIdentify reports. */

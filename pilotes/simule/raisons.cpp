@@ -115,29 +115,22 @@ void NoterRaison(uint32_t typeCanal, uint32_t numIndex, const char *format, ...)
     va_start(arguments, format);
     std::vsnprintf(texte, sizeof texte, format, arguments);
     va_end(arguments);
-    try {
-        Table &t = LaTable();
-        std::lock_guard<pilote_reel::Verrou> garde(t.verrou);
-        std::memcpy(Place(t, Cle(typeCanal, numIndex), true)->texte, texte, sizeof texte);
-    } catch (...) {
-    }
+    Table &t = LaTable();
+    std::lock_guard<pilote_reel::Verrou> garde(t.verrou);
+    std::memcpy(Place(t, Cle(typeCanal, numIndex), true)->texte, texte, sizeof texte);
 }
 
 bool LireRaison(uint32_t typeCanal, uint32_t numIndex, char *raison, size_t taille)
 {
     if (raison == nullptr || taille == 0)
         return false;
-    try {
-        Table &t = LaTable();
-        std::lock_guard<pilote_reel::Verrou> garde(t.verrou);
-        const Raison *r = Place(t, Cle(typeCanal, numIndex), false);
-        if (r == nullptr)
-            return false;
-        std::snprintf(raison, taille, "%s", r->texte);
-        return true;
-    } catch (...) {
+    Table &t = LaTable();
+    std::lock_guard<pilote_reel::Verrou> garde(t.verrou);
+    const Raison *r = Place(t, Cle(typeCanal, numIndex), false);
+    if (r == nullptr)
         return false;
-    }
+    std::snprintf(raison, taille, "%s", r->texte);
+    return true;
 }
 
 bool ExpliquerCaracteristiques(const char *texte, char *raison, size_t taille)

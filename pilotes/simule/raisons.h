@@ -10,7 +10,7 @@
 namespace pilote_simule {
 
 // Keeps the reason of the channel's failure, replacing the one before.
-// Never throws: a lock that cannot be taken loses the reason.
+// Nothing here allocates or throws.
 void NoterRaison(uint32_t typeCanal, uint32_t numIndex, const char *format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 3, 4)))

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "caracteristiques.h"
+#include "partie.h"
 
 namespace pilote_reel {
 
@@ -19,15 +20,15 @@ bool LireDestination(const Mots &mots, size_t *suivant, Destination *d, Explicat
                   PILOTE_MOT(mot));
         return false;
     }
-    std::string_view hote = mot.substr(0, deuxPoints);
+    std::string_view hote = Partie(mot, 0, deuxPoints);
     if (hote.size() >= 2 && hote.front() == '[' && hote.back() == ']')
-        hote = hote.substr(1, hote.size() - 2);
+        hote = Partie(hote, 1, hote.size() - 2);
     uint32_t port = 0;
     if (hote.empty() || hote.size() >= sizeof d->hote) {
         Expliquer(e, "\"%.*s\": no host before the port", PILOTE_MOT(mot));
         return false;
     }
-    if (!LireDecimal(mot.substr(deuxPoints + 1), 65535, &port) || port == 0) {
+    if (!LireDecimal(Partie(mot, deuxPoints + 1), 65535, &port) || port == 0) {
         Expliquer(e, "\"%.*s\": the port is 1 to 65535 (PAD p is served on PORT + p)",
                   PILOTE_MOT(mot));
         return false;

@@ -11,9 +11,21 @@ constexpr std::string_view MARQUE_UTF8 = "\xEF\xBB\xBF";
 constexpr std::string_view MARQUE_UTF16LE = "\xFF\xFE";
 constexpr std::string_view MARQUE_UTF16BE = "\xFE\xFF";
 
+// The `n` characters of `texte` from `debut`, fewer at its end: a part
+// without substr's range check, whose failure is an exception of the C++
+// runtime, which a C client that loads the library at run time cannot carry
+// once memory is short. Every start here lies within the text.
+std::string_view Partie(std::string_view texte, size_t debut, size_t n = std::string_view::npos)
+{
+    if (debut > texte.size())
+        debut = texte.size();
+    const size_t reste = texte.size() - debut;
+    return std::string_view(texte.data() + debut, n < reste ? n : reste);
+}
+
 bool Commence(std::string_view texte, std::string_view debut)
 {
-    return texte.substr(0, debut.size()) == debut;
+    return Partie(texte, 0, debut.size()) == debut;
 }
 
 char32_t Unite(const Contenu &c, size_t i)
@@ -70,7 +82,7 @@ char *EcrireUtf8(char *sortie, char32_t c)
 // functions do; the trimming was done on the whole text before.
 std::string_view JusquAuNul(std::string_view texte)
 {
-    return texte.substr(0, texte.find('\0'));
+    return Partie(texte, 0, texte.find('\0'));
 }
 
 // A trimmed, non-empty line taken apart.
@@ -79,7 +91,7 @@ void Decouper(std::string_view ligne, LigneIni &l)
     const size_t crochet = ligne.rfind(']');
     if (ligne.front() == '[' && crochet != std::string_view::npos && crochet > 0) {
         l.genre = GenreLigne::EnTete;
-        l.nom = JusquAuNul(Rogner(ligne.substr(1, crochet - 1)));
+        l.nom = JusquAuNul(Rogner(Partie(ligne, 1, crochet - 1)));
         l.egal = false;
         l.valeur = {};
         return;
@@ -92,8 +104,8 @@ void Decouper(std::string_view ligne, LigneIni &l)
         l.valeur = {};
         return;
     }
-    l.nom = JusquAuNul(Rogner(ligne.substr(0, egal)));
-    l.valeur = JusquAuNul(Rogner(ligne.substr(egal + 1)));
+    l.nom = JusquAuNul(Rogner(Partie(ligne, 0, egal)));
+    l.valeur = JusquAuNul(Rogner(Partie(ligne, egal + 1)));
 }
 
 uint32_t Chiffre(char c)
@@ -109,11 +121,11 @@ uint32_t Chiffre(char c)
 Contenu SansMarque(std::string_view fichier)
 {
     if (Commence(fichier, MARQUE_UTF8))
-        return Contenu{fichier.substr(MARQUE_UTF8.size()), false, false};
+        return Contenu{Partie(fichier, MARQUE_UTF8.size()), false, false};
     if (Commence(fichier, MARQUE_UTF16LE))
-        return Contenu{fichier.substr(MARQUE_UTF16LE.size()), true, false};
+        return Contenu{Partie(fichier, MARQUE_UTF16LE.size()), true, false};
     if (Commence(fichier, MARQUE_UTF16BE))
-        return Contenu{fichier.substr(MARQUE_UTF16BE.size()), true, true};
+        return Contenu{Partie(fichier, MARQUE_UTF16BE.size()), true, true};
     return Contenu{fichier, false, false};
 }
 
@@ -151,9 +163,9 @@ bool LexiqueIni::Suivante(LigneIni &ligne)
         size_t fin = texte_.find_first_of("\r\n", position_);
         if (fin == std::string_view::npos)
             fin = texte_.size();
-        const std::string_view brute = texte_.substr(position_, fin - position_);
+        const std::string_view brute = Partie(texte_, position_, fin - position_);
         // CR LF ends one line, as do LF alone and CR alone.
-        position_ = fin + (texte_.substr(fin, 2) == "\r\n" ? 2 : 1);
+        position_ = fin + (Partie(texte_, fin, 2) == "\r\n" ? 2 : 1);
         ++numero_;
         const std::string_view nette = Rogner(brute);
         if (nette.empty())

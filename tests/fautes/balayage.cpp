@@ -246,8 +246,9 @@ TEST_F(Balayage, ExclusiviteEtEchange)
                 uint32_t lgMessage = 1, lgReponse = sizeof reponse;
                 return Echange(a, 0, message, &lgMessage, reponse, &lgReponse);
             },
-            // The driver's own status for its memory reaches the client.
-            {CR_OK, CR_RESSOURCES, 0x9005}, {0x9005});
+            // The simulated driver allocates nothing: only the library's
+            // own memory can run out.
+            {CR_OK, CR_RESSOURCES});
 }
 
 TEST_F(Balayage, ContextesEtDump)

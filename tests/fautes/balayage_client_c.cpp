@@ -5,7 +5,12 @@
 // and the first exception thrown in a thread under memory exhaustion ends
 // the process ("cannot allocate memory for thread-local data", exit 127),
 // so no path the calls take may throw. Each run must end by returning from
-// main, every call having answered a status that says what happened.
+// main, every call having answered a status that says what happened. The
+// channel is driven by the recording test driver or by a shipped one: the
+// simulated reader, pilote_tcp against a reader server of the test on
+// 127.0.0.1, pilote_serie on a pty joined to such a server. Natively and
+// under the sanitizers, whose heap the client's refusals stand before (and
+// LeakSanitizer's check at the client's exit finds what a failure left).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -13,13 +18,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "banc.h"
 #include "installation.h"
 #include "mirdo_statuts.h"
+#include "pilote_tcp.h"
 #include "pilote_test_controle.h"
 
 namespace mirdo::test {
@@ -76,7 +85,8 @@ Passage Lancer(const std::string &repertoire, const Mode &mode, uint64_t n)
 }
 
 // Statuses of memory that ran out, in the library or in the driver
-// (PILOTE_TEST_RESSOURCES, or 0x800C for a connection it refused so), as
+// (PILOTE_TEST_RESSOURCES, TCP_MEMOIRE for the system's resolver, or 0x800C
+// for a connection it refused so), as
 // the call itself or as the initialisation latched them (0x8003 a node of
 // the channel tree, 0x8006 a driver the system could not load), and the
 // answers that follow from an earlier call that failed: no session
@@ -86,6 +96,7 @@ const std::set<uint16_t> PERMIS = {CR_OK,
                                    CR_ECHEC,
                                    CR_RESSOURCES,
                                    PILOTE_TEST_RESSOURCES,
+                                   TCP_MEMOIRE,
                                    CR_CONNEXION_REFUSEE,
                                    CR_CONFIG_NOMBRE,
                                    CR_PILOTE_NON_CHARGE,
@@ -99,17 +110,55 @@ void PrintTo(const Mode &mode, std::ostream *flux)
     *flux << mode.depuis << ' ' << mode.fil;
 }
 
-class BalayageClientC : public ::testing::TestWithParam<Mode> {};
+// The driver of the channel.
+enum class Pilote { Test, Simule, Tcp, Serie };
+
+// Where the driver's line goes, for the shipped drivers of real readers: a
+// reader server that echoes each request, its messages and answers carrying
+// their length in front.
+struct Ligne {
+    explicit Ligne(Pilote pilote)
+    {
+        if (pilote != Pilote::Tcp && pilote != Pilote::Serie)
+            return;
+        ReglagesServeur reglages;
+        reglages.requete = ReglagesServeur::Requete::Longueur;
+        banc = std::make_unique<Banc>(pilote == Pilote::Tcp ? Sorte::Tcp : Sorte::Serie, reglages);
+    }
+    std::unique_ptr<Banc> banc;
+};
+
+const char *NomPilote(Pilote pilote)
+{
+    switch (pilote) {
+    case Pilote::Test:
+        return "pilote_test";
+    case Pilote::Simule:
+        return "pilote_simule";
+    case Pilote::Tcp:
+        return "pilote_tcp";
+    case Pilote::Serie:
+        return "pilote_serie";
+    }
+    return "";
+}
+
+class BalayageClientC : public ::testing::TestWithParam<std::tuple<Mode, Pilote>> {};
 
 TEST_P(BalayageClientC, ChaqueAllocationRefuseeJusquALaFin)
 {
-    const Mode mode = GetParam();
+    const Mode mode = std::get<0>(GetParam());
+    const Ligne ligne(std::get<1>(GetParam()));
+    if (ligne.banc) {
+        ASSERT_EQ(ligne.banc->Faute(), "");
+    }
     Installation inst;
     // The trace timer runs too (its start is one of the init chain's steps),
     // its file in the private directory.
-    const std::string pilote = inst.InstallerPilote("pilote_test");
-    inst.EcrireConfig("[CONFIG]\nNbCanaux=1\n[Canal1]\nTcanal=1\nIndex=1\nProtocole=3\nNbPAD=1\n"
-                      "[Canal1.PAD1]\nPAD=0\nNbLAD=1\n[Canal1.PAD1.LAD1]\nLAD=1\nNomLAD=LECT1\n"
+    const std::string pilote = inst.InstallerPilote(NomPilote(std::get<1>(GetParam())));
+    const std::string caracteristiques = ligne.banc ? "Caracteristiques=" + ligne.banc->Texte("LG=1") + "\n" : "";
+    inst.EcrireConfig("[CONFIG]\nNbCanaux=1\n[Canal1]\nTcanal=1\nIndex=1\nProtocole=3\nNbPAD=1\n" +
+                      caracteristiques + "[Canal1.PAD1]\nPAD=0\nNbLAD=1\n[Canal1.PAD1.LAD1]\nLAD=1\nNomLAD=LECT1\n"
                       "[Protocole3]\nNomLib=" + pilote + "\n[TRACE]\nFreqEnreg=1000\n[DIR]\nDirExe=" +
                       inst.Repertoire() + "\n");
     const Passage sansFaute = Lancer(inst.Repertoire(), mode, 0);
@@ -138,23 +187,28 @@ TEST_P(BalayageClientC, ChaqueAllocationRefuseeJusquALaFin)
     EXPECT_GT(vus[CR_RESSOURCES], 0u);
 }
 
-std::string NomMode(const ::testing::TestParamInfo<Mode> &mode)
+std::string NomCas(const ::testing::TestParamInfo<std::tuple<Mode, Pilote>> &cas)
 {
-    return std::string(mode.param.fil) == "fil" ? "SurUnFil" : "SurLeFilPrincipal";
+    const char *pilotes[] = {"Test", "Simule", "Tcp", "Serie"};
+    return std::string(std::string(std::get<0>(cas.param).fil) == "fil" ? "SurUnFil" : "SurLeFilPrincipal") +
+           "_" + pilotes[static_cast<int>(std::get<1>(cas.param))];
 }
+
+const auto PILOTES = ::testing::Values(Pilote::Test, Pilote::Simule, Pilote::Tcp, Pilote::Serie);
 
 // The calls and the unload, the init chain having run without faults.
 INSTANTIATE_TEST_SUITE_P(Appels, BalayageClientC,
-                         ::testing::Values(Mode{"appels", "principal"}, Mode{"appels", "fil"}), NomMode);
+                         ::testing::Combine(::testing::Values(Mode{"appels", "principal"}, Mode{"appels", "fil"}),
+                                            PILOTES),
+                         NomCas);
 
-// The init chain too. Disabled while the POSIX profile reader
-// (src/platform/posix/profil*) and the POSIX trace timer
-// (src/platform/posix/timer.cpp) let std::bad_alloc be thrown when memory
-// runs out: each such throw ends a C client. Enable once they answer
-// without throwing.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Chargement, BalayageClientC,
-                         ::testing::Values(Mode{"chargement", "principal"}, Mode{"chargement", "fil"}),
-                         NomMode);
+// The init chain too: the profile reader, the trace timer's thread, the
+// first use of each module's thread-local data.
+INSTANTIATE_TEST_SUITE_P(Chargement, BalayageClientC,
+                         ::testing::Combine(::testing::Values(Mode{"chargement", "principal"},
+                                                              Mode{"chargement", "fil"}),
+                                            PILOTES),
+                         NomCas);
 
 }  // namespace
 }  // namespace mirdo::test

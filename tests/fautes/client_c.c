@@ -32,11 +32,23 @@
 
 #include "mirdo.h"
 
-void *__libc_malloc(size_t);
-void *__libc_calloc(size_t, size_t);
-void *__libc_realloc(void *, size_t);
-void *__libc_memalign(size_t, size_t);
-void __libc_free(void *);
+/* The heap the refusals stand in front of: the C library's, or under a
+ * sanitizer its runtime's, which owns the heap there (its allocator under
+ * the names its interceptors export). */
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TAS(nom) __interceptor_##nom
+#else
+#define TAS(nom) __libc_##nom
+#endif
+void *TAS(malloc)(size_t);
+void *TAS(calloc)(size_t, size_t);
+void *TAS(realloc)(void *, size_t);
+void *TAS(memalign)(size_t, size_t);
+void TAS(free)(void *);
+
+/* The hooks run before a sanitizer's runtime is ready (its start-up looks
+ * symbols up, and the loader allocates then): they are not instrumented. */
+#define CROCHET __attribute__((no_sanitize("address", "thread", "undefined")))
 
 /* 0: nothing fails. */
 static atomic_ulong premiere;
@@ -44,11 +56,19 @@ static atomic_ulong comptees;
 static atomic_ulong refusees;
 /* Non-zero while the system's loader runs for the library (dlopen below). */
 static atomic_int dansLeChargeur;
+/* Non-zero once this thread runs the client's code or the library's: set on
+ * the main thread by main, on the others when their start routine is called
+ * (pthread_create below). A sanitizer's runtime starts each thread by
+ * reading its stack's bounds with pthread_getattr_np, which allocates, and
+ * ends the process when that fails: what it does before is not the
+ * library's. In the executable's static TLS block: nothing is allocated for
+ * it. */
+static __thread int enService;
 
-static int Refuser(void)
+CROCHET static int Refuser(void)
 {
     const unsigned long n = premiere;
-    if (n == 0 || dansLeChargeur != 0)
+    if (n == 0 || dansLeChargeur != 0 || !enService)
         return 0;
     if (atomic_fetch_add(&comptees, 1) + 1 < n)
         return 0;
@@ -57,41 +77,41 @@ static int Refuser(void)
     return 1;
 }
 
-void *malloc(size_t taille)
+CROCHET void *malloc(size_t taille)
 {
-    return Refuser() ? NULL : __libc_malloc(taille);
+    return Refuser() ? NULL : TAS(malloc)(taille);
 }
 
-void *calloc(size_t nombre, size_t taille)
+CROCHET void *calloc(size_t nombre, size_t taille)
 {
-    return Refuser() ? NULL : __libc_calloc(nombre, taille);
+    return Refuser() ? NULL : TAS(calloc)(nombre, taille);
 }
 
-void *realloc(void *bloc, size_t taille)
+CROCHET void *realloc(void *bloc, size_t taille)
 {
     if (bloc != NULL && taille == 0) {
-        __libc_free(bloc);
+        TAS(free)(bloc);
         return NULL;
     }
-    return Refuser() ? NULL : __libc_realloc(bloc, taille);
+    return Refuser() ? NULL : TAS(realloc)(bloc, taille);
 }
 
-void free(void *bloc)
+CROCHET void free(void *bloc)
 {
-    __libc_free(bloc);
+    TAS(free)(bloc);
 }
 
-void *memalign(size_t alignement, size_t taille)
+CROCHET void *memalign(size_t alignement, size_t taille)
 {
-    return Refuser() ? NULL : __libc_memalign(alignement, taille);
+    return Refuser() ? NULL : TAS(memalign)(alignement, taille);
 }
 
-void *aligned_alloc(size_t alignement, size_t taille)
+CROCHET void *aligned_alloc(size_t alignement, size_t taille)
 {
     return memalign(alignement, taille);
 }
 
-int posix_memalign(void **bloc, size_t alignement, size_t taille)
+CROCHET int posix_memalign(void **bloc, size_t alignement, size_t taille)
 {
     void *p = memalign(alignement, taille);
     if (p == NULL)
@@ -115,6 +135,39 @@ void *dlopen(const char *fichier, int mode)
     void *bibliotheque = systeme(fichier, mode);
     atomic_fetch_sub(&dansLeChargeur, 1);
     return bibliotheque;
+}
+
+/* Every thread of the process, the library's timer included, starts here;
+ * its start's record is taken from the heap directly, never refused, so
+ * that the number of allocations a thread's start makes is the system's. */
+struct Depart {
+    void *(*routine)(void *);
+    void *argument;
+};
+
+static void *Partir(void *argument)
+{
+    struct Depart depart = *(struct Depart *)argument;
+    TAS(free)(argument);
+    enService = 1;
+    return depart.routine(depart.argument);
+}
+
+int pthread_create(pthread_t *fil, const pthread_attr_t *attributs, void *(*routine)(void *),
+                   void *argument)
+{
+    static int (*systeme)(pthread_t *, const pthread_attr_t *, void *(*)(void *), void *);
+    if (systeme == NULL)
+        *(void **)&systeme = dlsym(RTLD_NEXT, "pthread_create");
+    struct Depart *depart = TAS(malloc)(sizeof *depart);
+    if (depart == NULL)
+        return EAGAIN;
+    depart->routine = routine;
+    depart->argument = argument;
+    const int erreur = systeme(fil, attributs, Partir, depart);
+    if (erreur != 0)
+        TAS(free)(depart);
+    return erreur;
 }
 
 /* The results, written once the faults have stopped: stdio's buffers
@@ -212,6 +265,7 @@ static void *Travailler(void *argument)
 
 int main(int argc, char **argv)
 {
+    enService = 1;
     if (argc != 5)
         return 2;
     const int apresInit = strcmp(argv[3], "appels") == 0;

@@ -4,6 +4,12 @@
 
 #include <thread>
 
+#ifndef _WIN32
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "platform/platform.h"
 
 namespace {
@@ -26,6 +32,24 @@ TEST(PlateformeFil, UnIdentifiantParFil)
     EXPECT_NE(autre, 0u);
     EXPECT_NE(autre, principal);
 }
+
+#ifndef _WIN32
+// A forked child's one thread is a new thread of the kernel's: its id, not
+// the one its parent's thread kept before the fork.
+TEST(PlateformeFil, UnEnfantForkeALeSien)
+{
+    const uint32_t parent = PlateformeSysteme().IdentifiantFil();
+    const pid_t enfant = fork();
+    ASSERT_GE(enfant, 0);
+    if (enfant == 0) {
+        const uint32_t sien = PlateformeSysteme().IdentifiantFil();
+        _exit(sien == static_cast<uint32_t>(syscall(SYS_gettid)) && sien != parent ? 0 : 1);
+    }
+    int etat = 0;
+    ASSERT_EQ(waitpid(enfant, &etat, 0), enfant);
+    EXPECT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
+}
+#endif
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/platform.h"
+#include "platform/verrou.h"
 
 namespace mirdo::posix {
 
@@ -39,7 +40,7 @@ private:
     Emplacement *Trouver(PoigneeBloc bloc);
     uint32_t PrendreEmplacement();
 
-    std::mutex verrou_;
+    Verrou verrou_;
     // The slots, in a block from realloc: a table that cannot grow answers
     // no block, never an exception (a C client that brought the C++ runtime
     // in with the library cannot have one thrown once memory is short).

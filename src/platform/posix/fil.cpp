@@ -13,9 +13,15 @@ namespace mirdo::posix {
 
 namespace {
 
-// The thread's word (MotDuFil): initial-exec, so that the first use on a
-// thread takes nothing from the heap (a library opened with dlopen otherwise
-// gets its thread-local block allocated then).
+// The kernel's thread id of this thread, 0 until asked. In the static TLS
+// block (4 bytes of glibc's reserve for libraries loaded later), as the
+// probe's stack bounds are (sonde.cpp): a dynamic block is allocated at the
+// thread's first use of it, and when memory has run out then the loader
+// ends the process ("cannot allocate memory for thread-local data").
+__attribute__((tls_model("initial-exec"))) thread_local uint32_t identifiantDuFil = 0;
+
+// The thread's word (MotDuFil), in the static TLS block for the same reason
+// (8 bytes more of the reserve).
 __attribute__((tls_model("initial-exec"))) thread_local void *motDuFil = nullptr;
 
 }  // namespace
@@ -35,8 +41,16 @@ uint32_t PlateformePosix::IdentifiantFil()
     // The kernel's thread id, as GetCurrentThreadId gives Windows' own: never
     // 0, and the same number a debugger or ps shows. Kept per thread so that
     // a trace line costs no system call.
-    thread_local const uint32_t identifiant = static_cast<uint32_t>(syscall(SYS_gettid));
-    return identifiant;
+    if (identifiantDuFil == 0)
+        identifiantDuFil = static_cast<uint32_t>(syscall(SYS_gettid));
+    return identifiantDuFil;
+}
+
+// The one thread of a forked child is a new thread of the kernel's: the
+// forking thread's id, kept, is not its own.
+void PlateformePosix::OublierIdentifiantFil()
+{
+    identifiantDuFil = 0;
 }
 
 void PlateformePosix::Dormir(uint32_t ms)

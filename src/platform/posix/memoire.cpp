@@ -38,7 +38,7 @@ PoigneeBloc TableBlocs::Allouer(uint32_t drapeaux, uint32_t taille)
     void *adresse = (drapeaux & BLOC_ZERO) != 0 ? std::calloc(1, octets) : std::malloc(octets);
     if (adresse == nullptr)
         return 0;
-    std::lock_guard<std::mutex> garde(verrou_);
+    std::lock_guard<Verrou> garde(verrou_);
     const uint32_t numero = PrendreEmplacement();
     if (numero > MASQUE_NUMERO) {
         std::free(adresse);
@@ -88,7 +88,7 @@ TableBlocs::Emplacement *TableBlocs::Trouver(PoigneeBloc bloc)
 
 void *TableBlocs::Verrouiller(PoigneeBloc bloc)
 {
-    std::lock_guard<std::mutex> garde(verrou_);
+    std::lock_guard<Verrou> garde(verrou_);
     Emplacement *e = Trouver(bloc);
     return e != nullptr ? e->adresse : nullptr;
 }
@@ -103,7 +103,7 @@ void TableBlocs::Liberer(PoigneeBloc bloc)
 {
     void *adresse = nullptr;
     {
-        std::lock_guard<std::mutex> garde(verrou_);
+        std::lock_guard<Verrou> garde(verrou_);
         Emplacement *e = Trouver(bloc);
         if (e == nullptr)
             return;  // as GlobalFree, an unknown handle is ignored
@@ -119,7 +119,7 @@ void TableBlocs::Liberer(PoigneeBloc bloc)
 
 void TableBlocs::Vider()
 {
-    std::lock_guard<std::mutex> garde(verrou_);
+    std::lock_guard<Verrou> garde(verrou_);
     if (enUsage_ != 0)
         return;  // blocks still in use keep their table
     std::free(emplacements_);

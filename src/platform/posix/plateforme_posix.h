@@ -96,6 +96,8 @@ private:
     static void AvantFork();
     static void ApresForkParent();
     static void ApresForkEnfant();
+    // fil.cpp: the forked child's thread asks the kernel again.
+    static void OublierIdentifiantFil();
 
     std::atomic<uint32_t> lecturesEchouees_{0};
     LecteurProfil profil_;

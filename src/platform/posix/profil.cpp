@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/lexique_ini.h"
@@ -15,22 +17,38 @@ namespace mirdo::posix {
 
 namespace {
 
-// The library reads one mirdo.ini; a process reading many files (the
-// tests) does not make the cache grow without end: past this many files it
-// starts afresh.
-constexpr size_t FICHIERS_RETENUS = 16;
+// The whole file from an open descriptor, in a block of the C library's
+// heap of at least `attendu` + 1 bytes, grown when the file grew meanwhile.
+// Answers Lu, Illisible, or SansMemoire (nothing kept then).
+enum class Lecture { Lu, Illisible, SansMemoire };
 
-bool LireTout(int descripteur, std::string &contenu)
+Lecture LireTout(int descripteur, size_t attendu, char *&octets, size_t &longueur)
 {
-    char morceau[8192];
+    size_t capacite = attendu + 1;
+    octets = static_cast<char *>(std::malloc(capacite));
+    if (octets == nullptr)
+        return Lecture::SansMemoire;
+    longueur = 0;
     for (;;) {
-        const ssize_t lus = read(descripteur, morceau, sizeof morceau);
+        if (longueur + 1 == capacite) {
+            char *plus = capacite <= SIZE_MAX / 2 ? static_cast<char *>(std::realloc(octets, 2 * capacite))
+                                                  : nullptr;
+            if (plus == nullptr) {
+                std::free(octets);
+                return Lecture::SansMemoire;
+            }
+            octets = plus;
+            capacite *= 2;
+        }
+        const ssize_t lus = read(descripteur, octets + longueur, capacite - 1 - longueur);
         if (lus == 0)
-            return true;
-        if (lus < 0 && errno != EINTR)
-            return false;
+            return Lecture::Lu;
+        if (lus < 0 && errno != EINTR) {
+            std::free(octets);
+            return Lecture::Illisible;
+        }
         if (lus > 0)
-            contenu.append(morceau, static_cast<size_t>(lus));
+            longueur += static_cast<size_t>(lus);
     }
 }
 
@@ -69,14 +87,34 @@ uint32_t Copier(std::string_view valeur, bool guillemets, char *tampon, uint32_t
 
 // Whether the directory of `chemin` exists: a file missing from an existing
 // directory reads as an empty file, any other failure as no file at all.
+// Asked only after a stat of `chemin` found no such file: the path was then
+// shorter than PATH_MAX, and so is its directory.
 bool RepertoireExiste(const char *chemin)
 {
     const char *barre = std::strrchr(chemin, '/');
-    const std::string repertoire = barre == nullptr ? std::string(".")
-                                   : barre == chemin ? std::string("/")
-                                                     : std::string(chemin, barre);
+    char repertoire[PATH_MAX] = ".";
+    if (barre == chemin) {
+        repertoire[0] = '/';
+    } else if (barre != nullptr) {
+        const size_t longueur = static_cast<size_t>(barre - chemin);
+        if (longueur >= sizeof repertoire)
+            return false;
+        std::memcpy(repertoire, chemin, longueur);
+        repertoire[longueur] = '\0';
+    }
     struct stat etat;
-    return stat(repertoire.c_str(), &etat) == 0 && S_ISDIR(etat.st_mode);
+    return stat(repertoire, &etat) == 0 && S_ISDIR(etat.st_mode);
+}
+
+uint32_t CopierDefaut(const char *defaut, char *tampon, uint32_t taille)
+{
+    if (tampon == nullptr || taille == 0)
+        return 0;
+    uint32_t n = 0;
+    for (; defaut != nullptr && defaut[n] != '\0' && n + 1 < taille; ++n)
+        tampon[n] = defaut[n];
+    tampon[n] = '\0';
+    return n;
 }
 
 }  // namespace
@@ -95,145 +133,196 @@ LecteurProfil::Version LecteurProfil::VersionDe(const struct stat &etat)
                    static_cast<long>(etat.st_mtim.tv_nsec)};
 }
 
-// The parsed file, from the cache when its version has not changed.
-std::shared_ptr<const FichierProfil> LecteurProfil::Fichier(const char *chemin, bool &absent)
+LecteurProfil::Entree *LecteurProfil::Trouver(const char *chemin)
 {
-    if (std::shared_ptr<const FichierProfil> fige = FichierFige(chemin))
-        return fige;
-    struct stat etat;
-    if (stat(chemin, &etat) != 0) {
-        absent = errno == ENOENT && RepertoireExiste(chemin);
-        return nullptr;
-    }
-    if (!S_ISREG(etat.st_mode))
-        return nullptr;
-    {
-        std::lock_guard<std::mutex> garde(verrou_);
-        const auto it = cache_.find(chemin);
-        if (it != cache_.end() && it->second.version == VersionDe(etat))
-            return it->second.fichier;
-    }
-    Entree entree;
-    if (!Charger(chemin, entree))
-        return nullptr;
-    Retenir(chemin, entree);
-    return entree.fichier;
+    for (size_t i = 0; i < nombre_; ++i)
+        if (std::strcmp(entrees_[i].chemin, chemin) == 0)
+            return &entrees_[i];
+    return nullptr;
 }
 
-std::shared_ptr<const FichierProfil> LecteurProfil::FichierFige(const char *chemin)
+const FichierProfil *LecteurProfil::Retenu(const char *chemin, const Version *version)
 {
-    std::lock_guard<std::mutex> garde(verrou_);
-    if (!fige_)
+    const Entree *e = Trouver(chemin);
+    if (e == nullptr || (version != nullptr && !(e->version == *version)))
         return nullptr;
-    const auto it = cache_.find(chemin);
-    return it != cache_.end() ? it->second.fichier : nullptr;
+    e->fichier->Prendre();
+    return e->fichier;
+}
+
+// The parsed file, from the cache when frozen or when its version has not
+// changed.
+LecteurProfil::Issue LecteurProfil::Fichier(const char *chemin, const FichierProfil *&fichier)
+{
+    {
+        std::lock_guard<Verrou> garde(verrou_);
+        if (fige_ && (fichier = Retenu(chemin, nullptr)) != nullptr)
+            return Issue::Lu;
+    }
+    struct stat etat;
+    if (stat(chemin, &etat) != 0)
+        return errno == ENOENT && RepertoireExiste(chemin) ? Issue::Absent : Issue::Illisible;
+    if (!S_ISREG(etat.st_mode))
+        return Issue::Illisible;
+    {
+        const Version version = VersionDe(etat);
+        std::lock_guard<Verrou> garde(verrou_);
+        if ((fichier = Retenu(chemin, &version)) != nullptr)
+            return Issue::Lu;
+    }
+    Version version{};
+    const Issue issue = Charger(chemin, version, fichier);
+    if (issue != Issue::Lu)
+        return issue;
+    if (!Retenir(chemin, version, fichier)) {
+        fichier->Rendre();
+        return Issue::SansMemoire;
+    }
+    return Issue::Lu;
 }
 
 void LecteurProfil::Figer(bool fige)
 {
-    std::lock_guard<std::mutex> garde(verrou_);
+    std::lock_guard<Verrou> garde(verrou_);
     fige_ = fige;
 }
 
 // Reads and parses the file, outside the lock. The version kept is the one
 // of the file actually read, so that a change between the stat and the
 // open is seen by the next read.
-bool LecteurProfil::Charger(const char *chemin, Entree &entree)
+LecteurProfil::Issue LecteurProfil::Charger(const char *chemin, Version &version,
+                                            const FichierProfil *&fichier)
 {
     // O_NONBLOCK and the type of the file opened: a file swapped for a FIFO
     // after the stat must not hold the reader.
     const int descripteur = open(chemin, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descripteur < 0)
-        return false;
+        return Issue::Illisible;
     struct stat etat;
-    std::string contenu;
-    const bool lu = fstat(descripteur, &etat) == 0 && S_ISREG(etat.st_mode) &&
-                    LireTout(descripteur, contenu);
+    char *octets = nullptr;
+    size_t longueur = 0;
+    Lecture lecture = Lecture::Illisible;
+    if (fstat(descripteur, &etat) == 0 && S_ISREG(etat.st_mode))
+        lecture = LireTout(descripteur, static_cast<size_t>(etat.st_size), octets, longueur);
     close(descripteur);
-    if (!lu)
+    if (lecture != Lecture::Lu)
+        return lecture == Lecture::SansMemoire ? Issue::SansMemoire : Issue::Illisible;
+    version = VersionDe(etat);
+    fichier = FichierProfil::Analyser(octets, longueur);
+    return fichier != nullptr ? Issue::Lu : Issue::SansMemoire;
+}
+
+// Keeps one more hold of `fichier` for the cache; its path is copied into a
+// block of its own first, so that nothing changes when that fails.
+bool LecteurProfil::Retenir(const char *chemin, const Version &version,
+                            const FichierProfil *fichier)
+{
+    const size_t longueur = std::strlen(chemin) + 1;
+    char *copie = static_cast<char *>(std::malloc(longueur));
+    if (copie == nullptr)
         return false;
-    entree.version = VersionDe(etat);
-    entree.fichier = std::make_shared<const FichierProfil>(contenu);
+    std::memcpy(copie, chemin, longueur);
+    fichier->Prendre();
+    const FichierProfil *ancien = nullptr;
+    {
+        std::lock_guard<Verrou> garde(verrou_);
+        Entree *e = Trouver(chemin);
+        if (e == nullptr) {
+            if (nombre_ == FICHIERS_RETENUS)
+                Oublier();
+            e = &entrees_[nombre_++];
+            e->chemin = copie;
+            copie = nullptr;
+        } else {
+            ancien = e->fichier;
+        }
+        e->version = version;
+        e->fichier = fichier;
+    }
+    std::free(copie);
+    if (ancien != nullptr)
+        ancien->Rendre();
     return true;
 }
 
-void LecteurProfil::Retenir(const char *chemin, const Entree &entree)
+bool LecteurProfil::LireTexte(const char *section, const char *cle, const char *defaut,
+                              char *tampon, uint32_t taille, const char *fichier, uint32_t &copies)
 {
-    std::lock_guard<std::mutex> garde(verrou_);
-    if (cache_.size() >= FICHIERS_RETENUS && cache_.find(chemin) == cache_.end())
-        cache_.clear();
-    cache_.insert_or_assign(chemin, entree);
-}
-
-uint32_t LecteurProfil::LireTexte(const char *section, const char *cle, const char *defaut,
-                                  char *tampon, uint32_t taille, const char *fichier)
-{
-    bool absent = false;
-    const std::shared_ptr<const FichierProfil> profil = Fichier(fichier, absent);
+    const FichierProfil *profil = nullptr;
+    const Issue issue = Fichier(fichier, profil);
     // A file that cannot be read at all (a missing directory, a directory,
     // no access) gives the default as it is; a readable or merely missing
     // file gives the value or the default with their quotes handled.
-    if (profil == nullptr && !absent)
-        return Copier(Defaut(defaut), false, tampon, taille);
+    switch (issue) {
+    case Issue::SansMemoire:
+        return false;
+    case Issue::Illisible:
+        copies = Copier(Defaut(defaut), false, tampon, taille);
+        return true;
+    case Issue::Absent:
+        copies = Copier(Defaut(defaut), true, tampon, taille);
+        return true;
+    case Issue::Lu:
+        break;
+    }
     std::string_view valeur;
-    if (profil == nullptr || !profil->Valeur(section, cle, valeur))
+    if (!profil->Valeur(section, cle, valeur))
         valeur = Defaut(defaut);
-    return Copier(valeur, true, tampon, taille);
+    copies = Copier(valeur, true, tampon, taille);
+    profil->Rendre();
+    return true;
 }
 
-uint32_t LecteurProfil::LireEntier(const char *section, const char *cle, int32_t defaut,
-                                   const char *fichier)
+bool LecteurProfil::LireEntier(const char *section, const char *cle, int32_t defaut,
+                               const char *fichier, uint32_t &valeur)
 {
     char texte[ini::TAILLE_ENTIER];
-    if (LireTexte(section, cle, "", texte, sizeof texte, fichier) == 0)
-        return static_cast<uint32_t>(defaut);
-    return ini::LireNombre(texte).valeur;
+    uint32_t copies = 0;
+    if (!LireTexte(section, cle, "", texte, sizeof texte, fichier, copies))
+        return false;
+    valeur = copies == 0 ? static_cast<uint32_t>(defaut) : ini::LireNombre(texte).valeur;
+    return true;
+}
+
+// Under the lock. A reader that still holds one of the files frees it when
+// it gives it back.
+void LecteurProfil::Oublier()
+{
+    for (size_t i = 0; i < nombre_; ++i) {
+        std::free(entrees_[i].chemin);
+        entrees_[i].fichier->Rendre();
+        entrees_[i] = Entree{};
+    }
+    nombre_ = 0;
 }
 
 void LecteurProfil::Vider()
 {
-    std::lock_guard<std::mutex> garde(verrou_);
-    std::unordered_map<std::string, Entree>().swap(cache_);
+    std::lock_guard<Verrou> garde(verrou_);
+    Oublier();
 }
 
-namespace {
-
-uint32_t CopierDefaut(const char *defaut, char *tampon, uint32_t taille)
-{
-    if (tampon == nullptr || taille == 0)
-        return 0;
-    uint32_t n = 0;
-    for (; defaut != nullptr && defaut[n] != '\0' && n + 1 < taille; ++n)
-        tampon[n] = defaut[n];
-    tampon[n] = '\0';
-    return n;
-}
-
-}  // namespace
-
-// The reader's containers allocate: memory that runs out there is counted
-// and the key read as absent, never an exception through the library's C
-// entry points.
+// Memory that runs out in the reader is counted and the key read as absent
+// (the default as it is), so that the init chain sees a configuration half
+// read as a failure for want of resources.
 uint32_t PlateformePosix::LireProfilTexte(const char *section, const char *cle, const char *defaut,
                                           char *tampon, uint32_t taille, const char *fichier)
 {
-    try {
-        return profil_.LireTexte(section, cle, defaut, tampon, taille, fichier);
-    } catch (...) {
-        ++lecturesEchouees_;
-        return CopierDefaut(defaut, tampon, taille);
-    }
+    uint32_t copies = 0;
+    if (profil_.LireTexte(section, cle, defaut, tampon, taille, fichier, copies))
+        return copies;
+    ++lecturesEchouees_;
+    return CopierDefaut(defaut, tampon, taille);
 }
 
 uint32_t PlateformePosix::LireProfilEntier(const char *section, const char *cle, int32_t defaut,
                                            const char *fichier)
 {
-    try {
-        return profil_.LireEntier(section, cle, defaut, fichier);
-    } catch (...) {
-        ++lecturesEchouees_;
-        return static_cast<uint32_t>(defaut);
-    }
+    uint32_t valeur = 0;
+    if (profil_.LireEntier(section, cle, defaut, fichier, valeur))
+        return valeur;
+    ++lecturesEchouees_;
+    return static_cast<uint32_t>(defaut);
 }
 
 uint32_t PlateformePosix::LecturesProfilEchouees()

@@ -38,6 +38,7 @@ void PlateformePosix::ApresForkEnfant()
 {
     instanceFork->blocs_.ApresFork();
     instanceFork->minuteries_.ApresForkEnfant();
+    OublierIdentifiantFil();
 }
 
 void PlateformePosix::Vider()

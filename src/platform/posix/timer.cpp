@@ -1,126 +1,189 @@
 // The trace timers of the POSIX build.
 //
-// Each timer thread waits on a condition variable until its next tick or
-// its stop flag, so that Arreter returns at once instead of after the
-// current second.
-#include <chrono>
+// Each timer thread waits on a condition variable of the monotonic clock
+// until its next tick or its stop flag, so that Arreter returns at once
+// instead of after the current second.
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
 #include <new>
-#include <system_error>
 
 #include "platform/posix/plateforme_posix.h"
 #include "platform/posix/timer.h"
 
 namespace mirdo::posix {
 
-void Minuteries::Battre(Minuterie &m, RappelTimer rappel)
+struct Minuteries::Minuterie {
+    pthread_mutex_t verrou;
+    pthread_cond_t reveil;
+    bool arret;
+    RappelTimer rappel;
+    pthread_t fil;
+};
+
+namespace {
+
+using Minuterie = Minuteries::Minuterie;
+
+// Ticks are counted from the start, so that a slow callback does not make
+// the later ticks drift.
+void *Battre(void *argument)
 {
-    // Ticks are counted from the start, so that a slow callback does not
-    // make the later ticks drift.
-    auto prochain = std::chrono::steady_clock::now();
-    std::unique_lock<std::mutex> verrou(m.verrou);
+    Minuterie &m = *static_cast<Minuterie *>(argument);
+    timespec prochain;
+    clock_gettime(CLOCK_MONOTONIC, &prochain);
+    pthread_mutex_lock(&m.verrou);
     for (;;) {
-        prochain += std::chrono::seconds(1);
-        if (m.reveil.wait_until(verrou, prochain, [&m] { return m.arret; }))
-            return;
-        verrou.unlock();
-        rappel();
-        verrou.lock();
+        ++prochain.tv_sec;
+        int attente = 0;
+        while (!m.arret && attente != ETIMEDOUT)
+            attente = pthread_cond_timedwait(&m.reveil, &m.verrou, &prochain);
+        if (m.arret)
+            break;
+        pthread_mutex_unlock(&m.verrou);
+        m.rappel();
+        pthread_mutex_lock(&m.verrou);
     }
+    pthread_mutex_unlock(&m.verrou);
+    return nullptr;
 }
 
-void Minuteries::Terminer(Minuterie &m)
+// A timer's record with its lock and its condition of the monotonic clock;
+// null when any of them cannot be had.
+Minuterie *Nouvelle(RappelTimer rappel)
 {
-    {
-        std::lock_guard<std::mutex> garde(m.verrou);
-        m.arret = true;
+    void *bloc = std::malloc(sizeof(Minuterie));
+    if (bloc == nullptr)
+        return nullptr;
+    Minuterie *m = new (bloc) Minuterie{};
+    m->rappel = rappel;
+    pthread_condattr_t attributs;
+    bool pret = pthread_condattr_init(&attributs) == 0;
+    if (pret) {
+        pret = pthread_condattr_setclock(&attributs, CLOCK_MONOTONIC) == 0 &&
+               pthread_cond_init(&m->reveil, &attributs) == 0;
+        pthread_condattr_destroy(&attributs);
     }
-    m.reveil.notify_one();
-    m.fil.join();
+    if (pret && pthread_mutex_init(&m->verrou, nullptr) == 0)
+        return m;
+    if (pret)
+        pthread_cond_destroy(&m->reveil);
+    std::free(m);
+    return nullptr;
 }
 
-// Every allocation (the timer's record, its place in the table, the
-// thread's own state) may fail: the answer is then 0, nothing left behind,
-// never an exception out of the platform.
+void Detruire(Minuterie *m)
+{
+    pthread_cond_destroy(&m->reveil);
+    pthread_mutex_destroy(&m->verrou);
+    std::free(m);
+}
+
+void Terminer(Minuterie *m)
+{
+    pthread_mutex_lock(&m->verrou);
+    m->arret = true;
+    pthread_cond_signal(&m->reveil);
+    pthread_mutex_unlock(&m->verrou);
+    pthread_join(m->fil, nullptr);
+    Detruire(m);
+}
+
+}  // namespace
+
+bool Minuteries::Agrandir()
+{
+    if (nombre_ < capacite_)
+        return true;
+    const uint32_t capacite = capacite_ == 0 ? 4 : 2 * capacite_;
+    void *bloc = std::realloc(actives_, capacite * sizeof(Active));
+    if (bloc == nullptr)
+        return false;
+    actives_ = static_cast<Active *>(bloc);
+    capacite_ = capacite;
+    return true;
+}
+
+// The record, the room in the table and the thread are had in that order,
+// each failure undoing the steps before: the answer is then 0, nothing left
+// behind.
 uint32_t Minuteries::Demarrer(RappelTimer rappel)
 {
     if (rappel == nullptr)
         return 0;
-    std::unique_ptr<Minuterie> m(new (std::nothrow) Minuterie());
+    Minuterie *m = Nouvelle(rappel);
     if (m == nullptr)
         return 0;
-    try {
-        m->fil = std::thread(Battre, std::ref(*m), rappel);
-    } catch (...) {
-        return 0;  // no thread to be had
-    }
-    try {
-        std::lock_guard<std::mutex> garde(verrou_);
-        // Room first: the insertion then cannot rehash, and a failure to
-        // allocate its node comes before the record is moved into it.
-        actives_.reserve(actives_.size() + 1);
-        uint32_t id = prochain_++;
+    pthread_mutex_lock(&verrou_);
+    uint32_t id = 0;
+    if (Agrandir() && pthread_create(&m->fil, nullptr, Battre, m) == 0) {
+        id = prochain_++;
         if (id == 0)
             id = prochain_++;  // 0 is the failure answer
-        actives_.emplace(id, std::move(m));
-        return id;
-    } catch (...) {
-        // No room in the table: the thread started is stopped again.
-        Terminer(*m);  // still held by m: nothing was moved
-        return 0;
+        actives_[nombre_++] = Active{id, m};
     }
+    pthread_mutex_unlock(&verrou_);
+    if (id == 0)
+        Detruire(m);
+    return id;
+}
+
+Minuteries::Minuterie *Minuteries::Retirer(uint32_t id)
+{
+    Minuterie *m = nullptr;
+    pthread_mutex_lock(&verrou_);
+    for (uint32_t i = 0; i < nombre_; ++i) {
+        if (actives_[i].id == id) {
+            m = actives_[i].minuterie;
+            actives_[i] = actives_[--nombre_];
+            break;
+        }
+    }
+    pthread_mutex_unlock(&verrou_);
+    return m;
 }
 
 bool Minuteries::Arreter(uint32_t id)
 {
-    std::unique_ptr<Minuterie> m;
-    {
-        std::lock_guard<std::mutex> garde(verrou_);
-        auto it = actives_.find(id);
-        if (it == actives_.end())
-            return false;
-        m = std::move(it->second);
-        actives_.erase(it);
-    }
+    Minuterie *m = id != 0 ? Retirer(id) : nullptr;
+    if (m == nullptr)
+        return false;
     // Joined outside the table's lock: a callback starting another timer
     // meanwhile must not wait for us.
-    Terminer(*m);
+    Terminer(m);
     return true;
 }
 
 void Minuteries::Vider()
 {
-    std::unordered_map<uint32_t, std::unique_ptr<Minuterie>> restantes;
-    {
-        std::lock_guard<std::mutex> garde(verrou_);
-        restantes.swap(actives_);
-    }
-    for (auto &[id, m] : restantes)
-        Terminer(*m);
+    pthread_mutex_lock(&verrou_);
+    Active *restantes = actives_;
+    const uint32_t nombre = nombre_;
+    actives_ = nullptr;
+    nombre_ = capacite_ = 0;
+    pthread_mutex_unlock(&verrou_);
+    for (uint32_t i = 0; i < nombre; ++i)
+        Terminer(restantes[i].minuterie);
+    std::free(restantes);
 }
-
-}  // namespace mirdo::posix
-
-namespace mirdo::posix {
 
 void Minuteries::Preparer()
 {
-    verrou_.lock();
+    pthread_mutex_lock(&verrou_);
 }
 
 void Minuteries::ApresForkParent()
 {
-    verrou_.unlock();
+    pthread_mutex_unlock(&verrou_);
 }
 
-// Each timer's record is left as it is, never destroyed: its thread object
-// names a thread of the parent, and its lock and condition variable may
-// have been in use there. The child's stop of such a timer answers false.
+// Each timer's record is left as it is, never destroyed: it names a thread
+// of the parent, and its lock and condition variable may have been in use
+// there. The child's stop of such a timer answers false.
 void Minuteries::ApresForkEnfant()
 {
-    for (auto &[id, m] : actives_)
-        (void)m.release();
-    actives_.clear();
-    verrou_.unlock();
+    nombre_ = 0;
+    pthread_mutex_unlock(&verrou_);
 }
 
 uint32_t PlateformePosix::DemarrerTimer(RappelTimer rappel)

@@ -1,14 +1,16 @@
 // The trace timers of the POSIX build: one thread of the layer's own per
 // timer, calling its callback once a second.
+//
+// Threads, locks and records are the system's own (pthread) and blocks of
+// the C library's heap: each failure is an answer, never an exception,
+// which a C client that brought the C++ runtime in with the library could
+// not survive once memory is short.
 #ifndef MIRDO_PLATFORM_POSIX_TIMER_H
 #define MIRDO_PLATFORM_POSIX_TIMER_H
 
-#include <condition_variable>
+#include <pthread.h>
+
 #include <cstdint>
-#include <memory>
-#include <mutex>
-#include <thread>
-#include <unordered_map>
 
 #include "platform/platform.h"
 
@@ -16,6 +18,10 @@ namespace mirdo::posix {
 
 class Minuteries {
 public:
+    // A running timer (timer.cpp): its thread, its stop flag and the lock
+    // and condition its thread waits on.
+    struct Minuterie;
+
     Minuteries() = default;
     Minuteries(const Minuteries &) = delete;
     Minuteries &operator=(const Minuteries &) = delete;
@@ -23,7 +29,7 @@ public:
     uint32_t Demarrer(RappelTimer rappel);
     bool Arreter(uint32_t id);
 
-    // Stops and joins the timers still running.
+    // Stops and joins the timers still running, and gives the table back.
     void Vider();
 
     // fork: the table's lock is held across the fork (Preparer, then
@@ -35,18 +41,20 @@ public:
     void ApresForkEnfant();
 
 private:
-    struct Minuterie {
-        std::mutex verrou;
-        std::condition_variable reveil;
-        bool arret = false;
-        std::thread fil;
+    struct Active {
+        uint32_t id;
+        Minuterie *minuterie;
     };
 
-    static void Battre(Minuterie &m, RappelTimer rappel);
-    static void Terminer(Minuterie &m);
+    // Takes the active timer `id` out of the table; null when there is none.
+    Minuterie *Retirer(uint32_t id);
+    // Room for one timer more in the table; false when memory runs out.
+    bool Agrandir();
 
-    std::mutex verrou_;
-    std::unordered_map<uint32_t, std::unique_ptr<Minuterie>> actives_;
+    pthread_mutex_t verrou_ = PTHREAD_MUTEX_INITIALIZER;
+    // The active timers, in a block from realloc that grows by doubling.
+    Active *actives_ = nullptr;
+    uint32_t nombre_ = 0, capacite_ = 0;
     uint32_t prochain_ = 1;
 };
 
