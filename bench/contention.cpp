@@ -13,8 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "frame/marque.h"
 #include "installation.h"
 #include "mirdo.h"
+#include "temps_fil.h"
 
 namespace {
 
@@ -135,6 +137,48 @@ void Contention(benchmark::State &state, int latence, bool trace)
 void BM_Contention(benchmark::State &state) { Contention(state, 0, false); }
 void BM_ContentionLatence1ms(benchmark::State &state) { Contention(state, 1, false); }
 void BM_ContentionTrace(benchmark::State &state) { Contention(state, 0, true); }
+
+// N threads wait for the busy mark while it is held for a second, as a driver
+// doing I/O in ProConnect holds it: what each waiter costs the machine, as
+// the ratio of its processor time to the time it waited (cpu_sur_mur).
+void BM_AttenteMarqueTenue(benchmark::State &state)
+{
+    const int nombre = static_cast<int>(state.range(0));
+    mirdo::test::Installation inst;
+    inst.Charger();
+    inst.RetirerEnveloppe();
+    double cpu = 0, mur = 0;
+    for (auto _ : state) {
+        std::atomic<int> partis{0};
+        std::vector<double> cpus(static_cast<size_t>(nombre)), murs(static_cast<size_t>(nombre));
+        mirdo::AttendreLibre();
+        std::vector<std::thread> threads;
+        for (int i = 0; i < nombre; ++i)
+            threads.emplace_back([&, i] {
+                const double cpuAvant = mirdo::test::TempsProcesseurFil();
+                const auto debut = Horloge::now();
+                ++partis;
+                mirdo::AttendreLibre();
+                murs[static_cast<size_t>(i)] = std::chrono::duration<double>(Horloge::now() - debut).count();
+                cpus[static_cast<size_t>(i)] = mirdo::test::TempsProcesseurFil() - cpuAvant;
+                mirdo::SortirAPI();
+            });
+        while (partis.load() < nombre)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::seconds(1));  // the hold, not a synchronisation
+        mirdo::SortirAPI();
+        for (std::thread &t : threads)
+            t.join();
+        for (int i = 0; i < nombre; ++i) {
+            cpu += cpus[static_cast<size_t>(i)];
+            mur += murs[static_cast<size_t>(i)];
+        }
+    }
+    state.counters["cpu_par_attente_s"] = cpu / nombre / static_cast<double>(state.iterations());
+    state.counters["cpu_sur_mur"] = mur > 0 ? cpu / mur : 0.0;
+    inst.Decharger();
+}
+BENCHMARK(BM_AttenteMarqueTenue)->Arg(1)->Arg(4)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 #define MIRDO_FILS ->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Contention) MIRDO_FILS;

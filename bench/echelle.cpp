@@ -225,27 +225,56 @@ BENCHMARK(BM_DebutExclusivite)
     ->Unit(benchmark::kMicrosecond);
 
 // A full dump walk of the channel tree, per record (arg: a shape of FORMES).
+// One whole dump walk of the channel tree; false when a call failed.
+bool MarcheDump(uint16_t session, int64_t &records)
+{
+    uint8_t zone[2000];
+    uint16_t rang = 1;
+    do {
+        uint16_t taille = sizeof zone;
+        if (usDump(2, session, &rang, &taille, zone) != 0)
+            return false;
+        ++records;
+    } while (rang != 0);
+    return true;
+}
+
 void BM_DumpComplet(benchmark::State &state)
 {
     const Forme &f = FORMES[state.range(0)];
     Site site(f);
     const uint16_t session = SessionExclusive("N1");
-    uint8_t zone[2000];
     int64_t records = 0;
-    for (auto _ : state) {
-        uint16_t rang = 1;
-        do {
-            uint16_t taille = sizeof zone;
-            if (usDump(2, session, &rang, &taille, zone) != 0) {
-                state.SkipWithError("dump failed");
-                return;
-            }
-            ++records;
-        } while (rang != 0);
-    }
+    for (auto _ : state)
+        if (!MarcheDump(session, records)) {
+            state.SkipWithError("dump failed");
+            return;
+        }
     state.counters["par_enregistrement_us"] = benchmark::Counter(
         static_cast<double>(records) / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DumpComplet)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A second whole walk, the store unchanged since the first (untimed): a
+// dump tool run twice, or two clients dumping one after the other.
+void BM_DumpSecondeMarche(benchmark::State &state)
+{
+    const Forme &f = FORMES[state.range(0)];
+    Site site(f);
+    const uint16_t session = SessionExclusive("N1");
+    int64_t premiere = 0, records = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool faite = MarcheDump(session, premiere);
+        state.ResumeTiming();
+        if (!faite || !MarcheDump(session, records)) {
+            state.SkipWithError("dump failed");
+            return;
+        }
+    }
+    state.counters["par_enregistrement_us"] = benchmark::Counter(
+        static_cast<double>(records) / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DumpSecondeMarche)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *octets, size_t taille)
     std::FILE *fichier = std::fopen(chemin.c_str(), "wb");
     if (fichier == nullptr || std::fwrite(octets, 1, taille, fichier) != taille || std::fclose(fichier) != 0)
         std::abort();
-    mirdo::ReinitialiserEtat();
+    mirdo::ReinitialiserGestionnaire();
     if (!mirdo::AttacherProcessus())
         std::abort();
     const uint16_t statut = mirdo::ChargerConfiguration();

@@ -27,8 +27,8 @@ namespace {
 // only once anyway.
 void InscrireSortie()
 {
-    if (!etat.sortieInscrite)
-        etat.sortieInscrite = plateforme().InscrireSortie(DetacherProcessus);
+    if (!cycleVie.sortieInscrite)
+        cycleVie.sortieInscrite = plateforme().InscrireSortie(DetacherProcessus);
 }
 
 // A step during which a profile read could not be completed (the reader ran

@@ -4,12 +4,17 @@
 
 #include "cycle/chaines.h"
 #include "diag/journal.h"
+#include "diag/trace.h"
 #include "frame/etat.h"
+#include "frame/marque.h"
 #include "frame/texte.h"
 #include "mirdo_statuts.h"
 #include "platform/platform.h"
+#include "store/annexes.h"
 
 namespace mirdo {
+
+CycleVie cycleVie;
 
 namespace {
 
@@ -50,10 +55,20 @@ void DetacherProcessus()
 {
     // The handler run at process exit and the module's own unload both come
     // here; the first one runs the chain.
-    if (etat.dechargementFait.exchange(true))
+    if (cycleVie.dechargementFait.exchange(true))
         return;
     TermGestionnaire();
     FermerJournal();
+}
+
+void ReinitialiserGestionnaire()
+{
+    ReinitialiserEtat();
+    chaineEnCours.store(false);
+    ReinitialiserAnnexes();
+    ReinitialiserTrace();
+    cycleVie.dechargementFait.store(false);
+    cycleVie.sortieInscrite = false;
 }
 
 }  // namespace mirdo

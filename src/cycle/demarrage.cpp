@@ -16,8 +16,8 @@ namespace mirdo {
 
 namespace {
 
-// Unlocked whenever no chain runs, so a fresh load (ReinitialiserEtat) finds
-// it as at load; the flag that says a chain runs lives in the state record.
+// Unlocked whenever no chain runs, so a fresh load (ReinitialiserGestionnaire) finds
+// it as at load; the flag that says a chain runs is the frame's (frame/marque.h).
 VerrouRecursif verrouInit;
 
 bool EnAttente()
@@ -27,9 +27,9 @@ bool EnAttente()
 
 uint16_t LancerChaine()
 {
-    etat.chaineEnCours.store(true);
+    chaineEnCours.store(true);
     uint16_t statut = InitGestionnaire();
-    etat.chaineEnCours.store(false);
+    chaineEnCours.store(false);
     return statut;
 }
 
@@ -38,7 +38,7 @@ uint16_t LancerChaine()
 uint16_t InitialiserSiEnAttente()
 {
     // Fast path of every call once the library is ready: no lock.
-    if (!EnAttente() && !etat.chaineEnCours.load())
+    if (!EnAttente() && !chaineEnCours.load())
         return etat.statutInit.load();
     std::lock_guard<VerrouRecursif> verrou(verrouInit);
     if (EnAttente())

@@ -26,6 +26,9 @@ constexpr size_t TAILLE_INVALIDE = static_cast<size_t>(-1);
 // of their copies of the store: taken before the busy mark, never while it is
 // held, so that a section never waits for a file being written.
 Verrou verrouFichier;
+// The trace file this load wrote last, the only one the shutdown deletes
+// (all zero: none); under verrouFichier.
+IdentiteFichier identiteTrace{};
 
 // Visits a whole tree in preorder in one pass: linear in its size, and right
 // past 65,535 nodes, where 16-bit positions would wrap. Stops at the first
@@ -127,7 +130,7 @@ uint16_t EcrireTrace()
     plateforme().Liberer(copie);
     if (!ecrit)
         return CR_ECHEC;
-    etat.identiteTrace = identite;
+    identiteTrace = identite;
     return CR_OK;
 }
 
@@ -188,11 +191,17 @@ uint16_t SupprimerTrace()
     if (!chemin)
         return CR_ECHEC;
     std::lock_guard<Verrou> garde(verrouFichier);
-    const IdentiteFichier identite = etat.identiteTrace;
+    const IdentiteFichier identite = identiteTrace;
     if (!(identite == IdentiteFichier{}) && FormerCheminTrace(chemin.texte()))
         plateforme().SupprimerFichierEcrit(chemin.texte(), identite);
-    etat.identiteTrace = IdentiteFichier{};
+    identiteTrace = IdentiteFichier{};
     return CR_OK;
+}
+
+void ReinitialiserTrace()
+{
+    std::lock_guard<Verrou> garde(verrouFichier);
+    identiteTrace = IdentiteFichier{};
 }
 
 }  // namespace mirdo

@@ -24,6 +24,10 @@ void TopTrace();
 // name).
 bool FormerCheminTrace(char *chemin);
 
+// Forgets the trace file written last, as at load (the composition root's
+// reset).
+void ReinitialiserTrace();
+
 }  // namespace mirdo
 
 #endif

@@ -1,8 +1,13 @@
-// EtatGestionnaire: the one process-wide state record of the library.
+// EtatGestionnaire: the one process-wide state record of the library, with
+// the fields its description gives it and nothing else. What other layers
+// keep beside it is theirs: the store's shape counters, indexes and rank
+// positions (store/annexes.h), the lifecycle's flags (cycle/chargement.h),
+// the identity of the trace file written last (src/diag/trace.cpp); the
+// composition root resets each (ReinitialiserGestionnaire).
 //
 // Who writes each group, and under which lock, is said at the group. "The
 // chain" is the init chain, run under the init lock (src/cycle/demarrage.cpp);
-// "guarded" means with the busy mark held (src/frame/marque.cpp). The load
+// "guarded" means with the busy mark held (frame/marque.h). The load
 // and unload run while no call can be running.
 #ifndef MIRDO_FRAME_ETAT_H
 #define MIRDO_FRAME_ETAT_H
@@ -10,33 +15,17 @@
 #include <atomic>
 #include <cstdint>
 
+#include "frame/marque.h"
 #include "mirdo_pilote.h"
-#include "platform/platform.h"
 
 namespace mirdo {
 
 struct Noeud;
-struct IndexNoms;
-struct IndexSessions;
 
 constexpr uint32_t TAILLE_CHEMIN = 260;
 constexpr uint16_t NB_ENTREES_PROTOCOLES = 255;
 constexpr uint16_t TAILLE_ENTREE_VERSION = 8;
 constexpr uint16_t TAILLE_TEXTE_RECHERCHE = 256;
-
-// Where the walk by rank stood when it found a rank (src/store/recherche.cpp),
-// valid while its tree's shape count is `version`. arbre 0: none.
-struct PositionRang {
-    uint16_t arbre;
-    uint32_t version;
-    uint16_t rang;
-    uint16_t profondeur;
-    uint16_t niveau1;  // level-1 visits of the walk up to that rank
-    int nbParents;
-    Noeud *parents[8];
-    Noeud *courant;
-    Noeud *curseurs[5];  // the tree's cursors then, last-node cursor first
-};
 
 // One protocol number's driver: its library, its nine entry points and the
 // optional ones it exports (null when it does not).
@@ -52,32 +41,13 @@ struct EntreeProtocole {
 };
 
 struct EtatGestionnaire {
-    // Initialisation state and entry guard: atomics, read without a lock.
-    // initEnAttente and statutInit are written by the chain (and statutInit
-    // at load); occupe and filOccupant by the busy mark; arretEnCours by the
-    // shutdown; chaineEnCours by the lazy start, under the init lock.
+    // Initialisation state: atomics, read without a lock. initEnAttente and
+    // statutInit are written by the chain (and statutInit at load).
     std::atomic<uint16_t> initEnAttente{1};
     std::atomic<uint16_t> statutInit{0};
-    // The busy mark's word (src/frame/marque.cpp): bit 0 the mark held, bit 1
-    // waiters queued, bit 2 a handover asked for, bit 3 a woken waiter on its
-    // way. 0 or 1 while no one waits. 32 bits, the width of the platform's
-    // wake-up word.
-    std::atomic<uint32_t> occupe{0};
-    // The thread that took the busy mark last, 0 while it is free: lets the
-    // trace timer skip a tick that arrives on the thread holding the mark.
-    std::atomic<uint32_t> filOccupant{0};
-    // Set when the shutdown chain starts: the trace timer's wait for the mark
-    // gives up, so that stopping the timer cannot hang the unload.
-    std::atomic<bool> arretEnCours{false};
-    // True while a chain runs: calls on other threads then wait on the init
-    // lock instead of taking the lock-free path.
-    std::atomic<bool> chaineEnCours{false};
-    // Set by the first unload: the shutdown chain runs once, whether the
-    // handler run at process exit or the module's own unload gets there first.
-    std::atomic<bool> dechargementFait{false};
-    // Whether that exit handler is registered (by the chain, once the
-    // drivers are loaded; under the init lock).
-    bool sortieInscrite = false;
+    // The busy mark of the entry guard (frame/marque.h): its word, its queue
+    // of waiters and its holder, written only through its own operations.
+    MarqueOccupe occupe;
 
     // InitMirdo's channel filter: written by InitMirdo under the init lock
     // and the busy mark, read by the chain and by guarded calls (session and
@@ -117,21 +87,6 @@ struct EtatGestionnaire {
     uint16_t nbVisites = 0;
     uint16_t nbVisitesNiveau1 = 0;
 
-    // Changes of each tree's shape: a node created or freed (the store's
-    // CreerNoeud and LibererNoeud). Lookaside data kept beside a tree (the
-    // name index, the dump's last position) is valid only at the count it
-    // was taken at.
-    uint32_t changementsCanaux = 0;
-    uint32_t changementsSessions = 0;
-    // The name index of the channel tree (src/store/index.cpp).
-    IndexNoms *indexNoms = nullptr;
-    // Sessions by number and applications by name (src/store/index_sessions.cpp),
-    // rebuilt where sessions are created and removed.
-    IndexSessions *indexSessions = nullptr;
-    // The last two positions of the walk by rank (the dump asks for a rank
-    // and the next one at each call).
-    PositionRang positionsRang[2] = {};
-
     // Number counters.
     uint16_t compteurSessions = 1;
     uint16_t compteurExclusivites = 0;
@@ -144,20 +99,16 @@ struct EtatGestionnaire {
     uint16_t nbVersions = 0;
 
     // Trace timer: started and stopped by the chain and the shutdown; the
-    // countdown is guarded. The identity of the trace file written last is
-    // kept by the trace writer under its own lock (src/diag/trace.cpp).
+    // countdown is guarded.
     uint32_t idTimer = 0;
     uint16_t freqEnreg = 0;
     uint16_t decompteEnreg = 0;
-    // The trace file this load wrote last, the only one the shutdown deletes
-    // (all zero: none).
-    IdentiteFichier identiteTrace{};
 };
 
 extern EtatGestionnaire etat;
 
-// Puts every field back to its value at load (tests that simulate a fresh
-// load of the library in one process).
+// Puts every field back to its value at load: the frame's part of the
+// composition root's reset (ReinitialiserGestionnaire, cycle/chargement.h).
 void ReinitialiserEtat();
 
 }  // namespace mirdo

@@ -2,6 +2,7 @@
 #ifndef MIRDO_SERVICES_SERVICES_H
 #define MIRDO_SERVICES_SERVICES_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "frame/etat.h"

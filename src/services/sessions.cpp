@@ -10,6 +10,7 @@
 #include "services/services.h"
 #include "mirdo.h"
 #include "store/accesseurs.h"
+#include "store/annexes.h"
 #include "store/enregistrements.h"
 #include "store/index_sessions.h"
 #include "store/noeud.h"
@@ -218,7 +219,7 @@ void LierSession(Noeud *application, Noeud *session, const char *nomApplication,
 // answers.
 uint16_t CreerSession(const char *nomApplication, const char *nomLecteur, uint16_t numSession)
 {
-    const uint32_t changementsAvant = etat.changementsSessions;
+    const uint32_t changementsAvant = annexes.changementsSessions;
     Noeud *application = nullptr;
     if (ChercherApplication(nomApplication) != CR_OK) {
         application = CreerNoeud(GENRE_APPLICATION);

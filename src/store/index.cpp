@@ -11,6 +11,7 @@
 #include "mirdo_statuts.h"
 #include "platform/hachage.h"
 #include "platform/platform.h"
+#include "store/annexes.h"
 #include "store/enregistrements.h"
 #include "store/noeud.h"
 #include "store/recherche.h"
@@ -24,7 +25,7 @@ struct EntreeNom {
 };
 
 struct IndexNoms {
-    uint32_t version;  // etat.changementsCanaux when built
+    uint32_t version;  // annexes.changementsCanaux when built
     uint32_t masque;   // number of slots - 1
     EntreeNom *entrees;
     uint32_t *cases;   // 0 empty, else entry number + 1
@@ -144,21 +145,21 @@ uint16_t IndexerCanaux()
         *c = ++n;
     });
     NoterEchec(index);
-    index.version = etat.changementsCanaux;
-    etat.indexNoms = &index;
+    index.version = annexes.changementsCanaux;
+    annexes.indexNoms = &index;
     return CR_OK;
 }
 
 void LibererIndexCanaux()
 {
-    plateforme().Liberer(etat.indexNoms);
-    etat.indexNoms = nullptr;
+    plateforme().Liberer(annexes.indexNoms);
+    annexes.indexNoms = nullptr;
 }
 
 bool ChercherLecteurIndexe(uint16_t *statut)
 {
-    const IndexNoms *index = etat.indexNoms;
-    if (index == nullptr || index->version != etat.changementsCanaux)
+    const IndexNoms *index = annexes.indexNoms;
+    if (index == nullptr || index->version != annexes.changementsCanaux)
         return false;
     const char *texte = etat.texteRecherche;
     const size_t longueur = strnlen(texte, EnrNom::TAILLE_NOM);

@@ -10,6 +10,7 @@
 #include "mirdo_statuts.h"
 #include "platform/hachage.h"
 #include "platform/platform.h"
+#include "store/annexes.h"
 #include "store/enregistrements.h"
 #include "store/noeud.h"
 
@@ -23,7 +24,7 @@ struct PositionSessions {
 };
 
 struct IndexSessions {
-    uint32_t version;   // etat.changementsSessions when filled
+    uint32_t version;   // annexes.changementsSessions when filled
     uint32_t capacite;  // positions the block holds
     uint32_t masque;    // slots of each table - 1
     PositionSessions *positions;
@@ -119,7 +120,7 @@ void Remplir(IndexSessions &index)
         }
     }
     index.echec = p;
-    index.version = etat.changementsSessions;
+    index.version = annexes.changementsSessions;
 }
 
 bool Repondre(const IndexSessions &index, uint32_t c, uint16_t *statut)
@@ -136,8 +137,8 @@ bool Repondre(const IndexSessions &index, uint32_t c, uint16_t *statut)
 
 const IndexSessions *IndexAJour()
 {
-    const IndexSessions *index = etat.indexSessions;
-    return index != nullptr && index->version == etat.changementsSessions ? index : nullptr;
+    const IndexSessions *index = annexes.indexSessions;
+    return index != nullptr && index->version == annexes.changementsSessions ? index : nullptr;
 }
 
 }  // namespace
@@ -160,10 +161,10 @@ IndexSessions *ReserverIndexSessions(uint32_t enPlus)
 
 void IndexerSessions(IndexSessions *bloc)
 {
-    IndexSessions *index = bloc != nullptr ? bloc : etat.indexSessions;
+    IndexSessions *index = bloc != nullptr ? bloc : annexes.indexSessions;
     if (bloc != nullptr)
         LibererIndexSessions();
-    etat.indexSessions = nullptr;
+    annexes.indexSessions = nullptr;
     if (index == nullptr)
         return;
     if (NombreNoeuds() > index->capacite) {
@@ -171,19 +172,19 @@ void IndexerSessions(IndexSessions *bloc)
         return;
     }
     Remplir(*index);
-    etat.indexSessions = index;
+    annexes.indexSessions = index;
 }
 
 void ReprendreIndexSessions(uint32_t changements)
 {
-    if (etat.indexSessions != nullptr && etat.indexSessions->version == changements)
-        etat.indexSessions->version = etat.changementsSessions;
+    if (annexes.indexSessions != nullptr && annexes.indexSessions->version == changements)
+        annexes.indexSessions->version = annexes.changementsSessions;
 }
 
 void LibererIndexSessions()
 {
-    plateforme().Liberer(etat.indexSessions);
-    etat.indexSessions = nullptr;
+    plateforme().Liberer(annexes.indexSessions);
+    annexes.indexSessions = nullptr;
 }
 
 bool ChercherSessionIndexee(uint16_t *statut)

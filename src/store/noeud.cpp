@@ -6,6 +6,7 @@
 #include "frame/etat.h"
 #include "mirdo_statuts.h"
 #include "platform/platform.h"
+#include "store/annexes.h"
 #include "store/enregistrements.h"
 #include "store/index.h"
 #include "store/index_sessions.h"
@@ -19,8 +20,8 @@ constexpr size_t PLACE_NOEUD = (sizeof(Noeud) + 7u) & ~size_t{7};
 
 void NoterChangement(uint16_t genre)
 {
-    ++(genre == GENRE_APPLICATION || genre == GENRE_SESSION ? etat.changementsSessions
-                                                            : etat.changementsCanaux);
+    ++(genre == GENRE_APPLICATION || genre == GENRE_SESSION ? annexes.changementsSessions
+                                                            : annexes.changementsCanaux);
 }
 
 void LibererContexte(const Noeud *noeud)
@@ -73,7 +74,9 @@ uint16_t LibererArbreCanaux()
 {
     LibererIndexCanaux();
     uint16_t statut = LibererNoeud(etat.racineCanaux);
+    // No cursor is left naming a freed node.
     etat.racineCanaux = nullptr;
+    etat.CurDernierCanaux = etat.CurCanal = etat.CurPAD = etat.CurLAD = etat.CurNom = nullptr;
     return statut;
 }
 
@@ -82,6 +85,7 @@ uint16_t LibererArbreSessions()
     LibererIndexSessions();
     LibererNoeud(etat.racineSessions);
     etat.racineSessions = nullptr;
+    etat.CurDernierSessions = etat.CurApplication = etat.CurSession = nullptr;
     return CR_OK;
 }
 

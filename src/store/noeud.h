@@ -35,7 +35,7 @@ Noeud *CreerNoeud(uint16_t genre);
 // the context blocks of session and LAD records. 0, or CR_ECHEC for null.
 uint16_t LibererNoeud(Noeud *noeud);
 
-// Frees a tree and empties its root. LibererArbreCanaux answers CR_ECHEC when
+// Frees a tree and empties its root and cursors. LibererArbreCanaux answers CR_ECHEC when
 // the tree was already empty; LibererArbreSessions always 0.
 uint16_t LibererArbreCanaux();
 uint16_t LibererArbreSessions();

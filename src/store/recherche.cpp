@@ -9,6 +9,7 @@
 #include "frame/etat.h"
 #include "mirdo_statuts.h"
 #include "store/accesseurs.h"
+#include "store/annexes.h"
 #include "store/enregistrements.h"
 #include "store/noeud.h"
 
@@ -81,6 +82,7 @@ bool TesterArbreCanaux()
 
 void CompterVisite()
 {
+    ++annexes.visites;
     ++etat.nbVisites;
     if (etat.profondeur == 1)
         ++etat.nbVisitesNiveau1;
@@ -195,7 +197,12 @@ Noeud **CurseursArbre(uint16_t arbre, size_t i)
 
 uint32_t VersionArbre(uint16_t arbre)
 {
-    return arbre == ARBRE_SESSIONS ? etat.changementsSessions : etat.changementsCanaux;
+    return arbre == ARBRE_SESSIONS ? annexes.changementsSessions : annexes.changementsCanaux;
+}
+
+bool Valide(const PositionRang &p)
+{
+    return p.arbre != 0 && p.rang != 0 && p.version == VersionArbre(p.arbre);
 }
 
 // The remembered position of the highest rank found not above `rang`; null
@@ -203,27 +210,37 @@ uint32_t VersionArbre(uint16_t arbre)
 PositionRang *Base(uint16_t arbre, uint16_t rang)
 {
     PositionRang *base = nullptr;
-    for (PositionRang &p : etat.positionsRang)
-        if (p.arbre == arbre && p.version == VersionArbre(arbre) && p.rang != 0 && p.rang <= rang &&
-            (base == nullptr || p.rang > base->rang))
+    for (PositionRang &p : annexes.positionsRang)
+        if (p.arbre == arbre && Valide(p) && p.rang <= rang && (base == nullptr || p.rang > base->rang))
             base = &p;
     return base;
 }
 
+// Where the rank about to be found is kept: over the position the walk
+// resumed from (a walk goes forward), else over one that no longer serves
+// (of a tree changed since), else over the one used longest ago. So every
+// walk in progress keeps its own two positions, on either tree, whatever
+// other walks did before it (a new walk from rank 1 after a whole one, or
+// walks interleaved).
 PositionRang &Place(PositionRang *base)
 {
     if (base != nullptr)
         return *base;
-    PositionRang *a = &etat.positionsRang[0], *b = &etat.positionsRang[1];
-    if (a->arbre == 0 || b->arbre == 0)
-        return a->arbre == 0 ? *a : *b;
-    return a->rang <= b->rang ? *a : *b;
+    PositionRang *place = &annexes.positionsRang[0];
+    for (PositionRang &p : annexes.positionsRang) {
+        if (!Valide(p))
+            return p;
+        if (p.usage < place->usage)
+            place = &p;
+    }
+    return *place;
 }
 
 void Retenir(PositionRang &p, uint16_t arbre, const Marche &m, uint16_t profondeur, uint16_t niveau1)
 {
     p.arbre = arbre;
     p.version = VersionArbre(arbre);
+    p.usage = ++annexes.horlogeRang;
     p.rang = etat.nbVisites;
     p.profondeur = profondeur;
     p.niveau1 = niveau1;
@@ -236,13 +253,14 @@ void Retenir(PositionRang &p, uint16_t arbre, const Marche &m, uint16_t profonde
 }
 
 // Puts the state back as the walk left it at `p`; answers the walk there.
-Marche Revenir(const PositionRang &p, uint16_t arbre)
+Marche Revenir(PositionRang &p, uint16_t arbre)
 {
     for (size_t i = 0; i < 5; ++i)
         if (CurseursArbre(arbre, i) != nullptr)
             *CurseursArbre(arbre, i) = p.curseurs[i];
     etat.nbVisites = p.rang;
     etat.nbVisitesNiveau1 = static_cast<uint16_t>(etat.nbVisitesNiveau1 + p.niveau1);
+    p.usage = ++annexes.horlogeRang;
     Marche m{};
     m.nbParents = p.nbParents;
     for (int i = 0; i < p.nbParents; ++i)

@@ -42,9 +42,9 @@ uint16_t ChercherNoeud(Noeud *noeud);
 uint16_t SupprimerNoeuds(Noeud *noeud, Noeud *precedent);
 // The walk by rank over a whole tree (CRIT_RANG from its first level-1 node),
 // leaving registers, counters and cursors as that walk does. While the
-// tree's shape is unchanged, it resumes from where one of the last two
-// ranks found stands when that rank is not above `rang`: a record-by-record
-// dump then costs a step per record, not a walk.
+// tree's shape is unchanged, it resumes from the highest of the last ranks
+// found (store/annexes.h) that is not above `rang`: a record-by-record dump
+// then costs a step per record, not a walk, for each dump in progress.
 uint16_t ChercherRang(uint16_t arbre, uint16_t rang);
 
 }  // namespace mirdo

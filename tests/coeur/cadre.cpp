@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "ecouteur_etat.h"
 #include "frame/etat.h"
 #include "frame/marque.h"
 #include "installation.h"
@@ -46,7 +47,7 @@ TEST(Cadre, SansConfigurationChaqueAppelGardeAnnonce8001SansRelancer)
     uint8_t table[8];
     EXPECT_EQ(LireVersion(version, &nombre, table), CR_CONFIG_ABSENTE);
     EXPECT_EQ(std::memcmp(version, "0305", 4), 0);
-    EXPECT_EQ(etat.occupe.load(), 0);
+    EXPECT_FALSE(etat.occupe.Tenue());
 }
 
 TEST(Cadre, LireVersionEnPremierLanceLInitialisation)
@@ -166,9 +167,9 @@ TEST(Cadre, MarqueLibreePrisedEmbleeEtLibreeApresErreur)
     inst.EcrireConfig(ConfigSimple({"LECT1"}));
     ASSERT_TRUE(inst.Charger());
     EXPECT_EQ(FermerSession(1, nullptr), CR_PARAMETRE_INVALIDE);
-    EXPECT_EQ(etat.occupe.load(), 0);
+    EXPECT_FALSE(etat.occupe.Tenue());
     AttendreLibre();
-    EXPECT_EQ(etat.occupe.load(), 1);
+    EXPECT_TRUE(etat.occupe.Tenue());
     EXPECT_TRUE(MarqueTenueParCeFil());
     SortirAPI();
     EXPECT_FALSE(MarqueTenueParCeFil());
@@ -210,6 +211,28 @@ TEST(Cadre, AppelConcurrentAttendLaFinDeLaChaine)
     EXPECT_EQ(statutAutre, CR_OK);
     EXPECT_EQ(etat.statutInit.load(), CR_OK);
     pilote.InstallerRappel(nullptr, nullptr);
+}
+
+// What the suite's listener looks at before each test: a fixture that
+// unloads leaves nothing of it, and each thing a test could leave is named.
+TEST(Cadre, UnDechargementRendLEtatDeChargement)
+{
+    {
+        Installation inst;
+        inst.InstallerPilote("pilote_test");
+        inst.EcrireConfig(ConfigSimple({"LECT1"}));
+        ASSERT_TRUE(inst.Charger());
+        uint16_t num = 0;
+        uint8_t lad = 0;
+        ASSERT_EQ(OuvrirSession("APPLI", "LECT1", &num, &lad), CR_OK);
+        const std::string ecarts = EcartsALEtatDeChargement();
+        for (const char *quoi : {"a tree is built", "a driver is loaded", "the platform is wrapped",
+                                 "the initialisation is not pending", "an index is built"})
+            EXPECT_NE(ecarts.find(quoi), std::string::npos) << quoi;
+        inst.Decharger();
+        EXPECT_NE(EcartsALEtatDeChargement().find("the busy mark"), std::string::npos);
+    }
+    EXPECT_EQ(EcartsALEtatDeChargement(), "");
 }
 
 }  // namespace

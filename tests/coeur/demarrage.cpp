@@ -73,7 +73,7 @@ TEST_F(Demarrage, ProInitSansLaMarqueEtCurseursRestaures)
     bool marqueLibre = false;
     pilote->InstallerRappel([&](const std::string &p) {
         if (p == "ProInit")
-            marqueLibre = etat.occupe.load() == 0;
+            marqueLibre = !etat.occupe.Tenue();
     });
     ASSERT_EQ(Init(Canaux({"1", "2", "3"}, {4, 5, 4}, Protocole(4, test) + Protocole(5, test))), CR_OK);
     EXPECT_TRUE(marqueLibre);
@@ -229,7 +229,7 @@ TEST_F(Demarrage, ArretDeconnecteLesCanauxAvecSessionsEtTermineLesPilotes)
     bool marqueLibre = false;
     pilote->InstallerRappel([&](const std::string &p) {
         if (p == "ProDisconnect")
-            marqueLibre = etat.occupe.load() == 0;
+            marqueLibre = !etat.occupe.Tenue();
     });
     EXPECT_EQ(inst.Decharger(), 1);  // no trace timer was running
     EXPECT_EQ(Appels("ProDisconnect"), std::vector<std::string>{"2,2"});

@@ -1,12 +1,15 @@
 // usDump through the exported call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "frame/etat.h"
 #include "mirdo.h"
 #include "services_essai.h"
+#include "store/annexes.h"
 
 namespace mirdo::test {
 namespace {
@@ -93,7 +96,104 @@ TEST_F(Dump, ZoneDeTravailAvantLaGarde)
     inst.plateforme().EchouerAllocation(1);
     uint16_t rang = 1, taille = 0;
     EXPECT_EQ(usDump(0, 0, &rang, &taille, nullptr), CR_RESSOURCES);
-    EXPECT_EQ(etat.occupe.load(), 0);
+    EXPECT_FALSE(etat.occupe.Tenue());
+}
+
+// The walk by rank resumes from the positions of the walks in progress: what
+// a dump call costs is counted in nodes visited, on a channel tree of 752
+// nodes and a sessions tree of 120.
+class DumpRangs : public ServicesEssai {
+protected:
+    static constexpr int LECTEURS = 250;
+    static constexpr int SESSIONS = 60;
+    // One call's worth: the node at the rank and the next one, a few steps.
+    static constexpr uint32_t VISITES_PAR_APPEL = 4;
+
+    void SetUp() override
+    {
+        ServicesEssai::SetUp();
+        std::vector<std::string> lecteurs;
+        for (int l = 1; l <= LECTEURS; ++l)
+            lecteurs.push_back("L" + std::to_string(l) + "|A" + std::to_string(l));
+        Demarrer(ConfigSimple(lecteurs));
+        for (int k = 1; k <= SESSIONS; ++k)
+            ASSERT_EQ(Ouvrir(("APPLI" + std::to_string(k)).c_str(), ("L" + std::to_string(k)).c_str(), &session),
+                      CR_OK);
+    }
+
+    // A dump in progress: its tree, the rank it will ask next (0: done) and
+    // the nodes each of its calls visited.
+    struct Marche {
+        explicit Marche(uint32_t a) : arbre(a) {}
+        uint32_t arbre;
+        uint16_t rang = 1;
+        std::vector<uint32_t> couts;
+    };
+
+    // One call of `m`'s dump; false once it is done.
+    bool Appel(Marche &m)
+    {
+        if (m.rang == 0)
+            return false;
+        uint8_t zone[100];
+        uint16_t taille = sizeof zone;
+        const uint32_t avant = annexes.visites;
+        EXPECT_EQ(usDump(m.arbre, session, &m.rang, &taille, zone), CR_OK);
+        m.couts.push_back(annexes.visites - avant);
+        return true;
+    }
+
+    static uint32_t PlusCher(const Marche &m, size_t depuis = 0)
+    {
+        return m.couts.size() <= depuis ? 0 : *std::max_element(m.couts.begin() + static_cast<long>(depuis), m.couts.end());
+    }
+
+    uint16_t session = 0;
+};
+
+TEST_F(DumpRangs, UneSecondeMarcheCouteCommeLaPremiere)
+{
+    for (uint32_t arbre : {2u, 1u})
+        for (int fois = 1; fois <= 3; ++fois) {
+            Marche m(arbre);
+            while (Appel(m)) {
+            }
+            EXPECT_EQ(m.couts.size(), arbre == 2 ? 3u * LECTEURS + 2 : 2u * SESSIONS);
+            // The first call of a walk finds its ranks from the tree's start.
+            EXPECT_LE(PlusCher(m, 1), VISITES_PAR_APPEL) << "tree " << arbre << ", walk " << fois;
+        }
+}
+
+TEST_F(DumpRangs, DesMarchesEntrelaceesSurLesDeuxArbres)
+{
+    Marche a(2), b(2), c(1);
+    for (int i = 0; i < 150; ++i)
+        Appel(a);
+    bool encore = true;
+    while (encore) {
+        encore = Appel(a);
+        encore = Appel(b) || encore;
+        encore = Appel(c) || encore;
+    }
+    EXPECT_LE(PlusCher(a, 1), VISITES_PAR_APPEL);
+    EXPECT_LE(PlusCher(b, 1), VISITES_PAR_APPEL);
+    EXPECT_LE(PlusCher(c, 1), VISITES_PAR_APPEL);
+}
+
+// A session opened half-way changes the sessions tree: the next call of
+// that dump walks from the start once, and the calls after it resume again.
+TEST_F(DumpRangs, UneMarcheApresUnChangement)
+{
+    Marche m(1);
+    for (int i = 0; i < SESSIONS; ++i)
+        Appel(m);
+    uint16_t autre = 0;
+    ASSERT_EQ(Ouvrir("TARDIVE", "L249", &autre), CR_OK);
+    const size_t apres = m.couts.size();
+    while (Appel(m)) {
+    }
+    EXPECT_GT(m.couts[apres], VISITES_PAR_APPEL);
+    EXPECT_LE(PlusCher(m, apres + 1), VISITES_PAR_APPEL);
 }
 
 }  // namespace

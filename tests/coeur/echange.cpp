@@ -53,7 +53,7 @@ TEST_F(EchangeEssai, EchangeSousExclusiviteDuLAD)
     bool marqueLibre = false;
     pilote->InstallerRappel([&](const std::string &p) {
         if (p == "ProExchange")
-            marqueLibre = etat.occupe.load() == 0 && EtatEchange("LECT3") == 2;
+            marqueLibre = !etat.occupe.Tenue() && EtatEchange("LECT3") == 2;
     });
     ASSERT_EQ(Envoyer(a, "PING", &reponse, 0x12345), CR_OK);
     EXPECT_EQ(reponse, "PING");

@@ -6,7 +6,9 @@
 // through creations and removals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "magasin_essai.h"
 #include "mirdo_statuts.h"
 #include "services/services.h"
+#include "store/annexes.h"
 #include "store/enregistrements.h"
 #include "store/index.h"
 #include "store/index_sessions.h"
@@ -216,12 +219,13 @@ TEST_F(Index, RangRepriseIdentiqueAuParcoursDepuisLeDebut)
                 uint16_t genreRepris = 0, genreFrais = 0;
                 Placer(niveau1);
                 const Traces reprise = Relever(NiemeNoeudCanaux(r, &genreRepris));
-                const PositionRang gardees[2] = {etat.positionsRang[0], etat.positionsRang[1]};
-                etat.positionsRang[0] = etat.positionsRang[1] = PositionRang{};
+                const AnnexesMagasin gardees = annexes;
+                for (PositionRang &p : annexes.positionsRang)
+                    p = PositionRang{};
                 Placer(niveau1);
                 const Traces frais = Relever(NiemeNoeudCanaux(r, &genreFrais));
-                etat.positionsRang[0] = gardees[0];
-                etat.positionsRang[1] = gardees[1];
+                std::copy(std::begin(gardees.positionsRang), std::end(gardees.positionsRang),
+                          std::begin(annexes.positionsRang));
                 ASSERT_TRUE(reprise == frais) << "essai " << essai << ", rang " << r;
                 ASSERT_EQ(genreRepris, genreFrais);
             }

@@ -108,7 +108,7 @@ TEST_F(Sessions, ConnexionALaPremiereDeconnexionALaDerniere)
     bool marqueTenue = false;
     pilote->InstallerRappel([&](const std::string &p) {
         if (p == "ProConnect" || p == "ProDisconnect")
-            marqueTenue = etat.occupe.load() == 1;
+            marqueTenue = etat.occupe.Tenue();
     });
     uint16_t a = 0, b = 0;
     ASSERT_EQ(Ouvrir("A", "LECT1", &a), CR_OK);

@@ -36,7 +36,7 @@ TEST_F(Sortie, LaChaineDArretNeTourneQuUneFois)
     EXPECT_EQ(pilote->PointsAppeles(), (std::vector<std::string>{"ProDisconnect", "ProTermin"}));
     // The shutdown keeps the busy mark for good; the fixture's own unload
     // starts from the state as at load.
-    ReinitialiserEtat();
+    ReinitialiserGestionnaire();
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST_F(Trace, MemoirePourLeReglage)
     EXPECT_EQ(LireFrequenceTrace(), CR_RESSOURCES);
     inst.plateforme().EchouerAllocation(1);
     EXPECT_EQ(EcrireTrace(), CR_ECHEC);
-    EXPECT_EQ(etat.occupe.load(), 0);
+    EXPECT_FALSE(etat.occupe.Tenue());
 }
 
 // The file the library writes is what the tool's decoder reads back.

@@ -2,7 +2,8 @@
 # down the layers and that system headers stay in the platform layer:
 #   platform <- frame <- store <- config <- {drivers, diag} <- cycle <- services
 # A folder includes its own headers, those of the layers below, and the
-# public headers of include/. Run with: cmake -DRACINE=<source dir> -P couches.cmake
+# public headers of include/. Also checks the paths the docs name (below).
+# Run with: cmake -DRACINE=<source dir> -P couches.cmake
 set(rangs platform 0 frame 1 store 2 config 3 drivers 4 diag 4 cycle 5 services 6)
 function(rang_de dossier sortie)
   list(FIND rangs ${dossier} i)
@@ -64,8 +65,47 @@ if(DEFINED OUTIL_PERMIS)
   endforeach()
 endif()
 
+# The written map: every path under src/, tests/, tools/ or pilotes/ that the
+# READMEs and docs/ name must name a file or a folder of the tree (a * in it
+# must match one), so that a file moved or removed cannot leave a doc behind.
+# A path is taken where it starts a word: build/native/tests is not one.
+set(cartes "")
+file(GLOB_RECURSE docs RELATIVE ${RACINE} ${RACINE}/*.md)
+foreach(doc IN LISTS docs)
+  if(doc MATCHES "(^|/)(build|\\.[^/]*)/")
+    continue()
+  endif()
+  file(READ ${RACINE}/${doc} texte)
+  # Brackets and semicolons would split or join CMake's list items.
+  string(REGEX REPLACE "[][;]" " " texte "${texte}")
+  string(REGEX MATCHALL "(^|[^A-Za-z0-9_./<>-])(src|tests|tools|pilotes)/[A-Za-z0-9_.*/-]*[A-Za-z0-9_*/]"
+         chemins "${texte}")
+  foreach(c IN LISTS chemins)
+    string(REGEX REPLACE "^[^a-z]" "" c "${c}")
+    if(c MATCHES "\\*")
+      file(GLOB trouves ${RACINE}/${c})
+      set(existe "${trouves}")
+    elseif(EXISTS ${RACINE}/${c})
+      set(existe 1)
+    else()
+      set(existe "")
+    endif()
+    if(NOT existe)
+      list(APPEND cartes "${doc} names ${c}, which is no file or folder of the tree")
+    endif()
+  endforeach()
+endforeach()
+
 if(fautes)
   list(JOIN fautes "\n  " texte)
-  message(FATAL_ERROR "Includes against the layers:\n  ${texte}")
+  message(SEND_ERROR "Includes against the layers:\n  ${texte}")
 endif()
-message(STATUS "Every include points down the layers")
+if(cartes)
+  list(REMOVE_DUPLICATES cartes)
+  list(JOIN cartes "\n  " texte)
+  message(SEND_ERROR "Paths in the docs that name nothing:\n  ${texte}")
+endif()
+if(fautes OR cartes)
+  message(FATAL_ERROR "The layers or the written map do not hold")
+endif()
+message(STATUS "Every include points down the layers; every path the docs name exists")

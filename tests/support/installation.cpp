@@ -71,6 +71,10 @@ Installation::~Installation()
 {
     if (charge_)
         Decharger();
+    // The unload keeps the busy mark for good, as the library's last act in a
+    // process: the next test of this process starts from the state as at load.
+    if (chargee_)
+        ReinitialiserGestionnaire();
     pilotes_.clear();
     InstallerPlateforme(nullptr);
     std::error_code ignore;
@@ -124,8 +128,8 @@ bool Installation::Charger()
     // A second load in one test unloads the first, as a process would.
     if (charge_)
         Decharger();
-    ReinitialiserEtat();
-    charge_ = true;
+    ReinitialiserGestionnaire();
+    charge_ = chargee_ = true;
     return AttacherProcessus();
 }
 
@@ -136,7 +140,7 @@ uint16_t Installation::Decharger()
     // system (the benchmarks run it on the real platform) then finds the
     // chain done, instead of waiting at process exit for the busy mark the
     // shutdown keeps.
-    etat.dechargementFait.store(true);
+    cycleVie.dechargementFait.store(true);
     return TermGestionnaire();
 }
 

@@ -1,7 +1,8 @@
 // A private installation of the library for one test, driven from inside the
 // process: its own Windows directory (mirdo.ini and driver copies), the
 // platform wrapped, the state record as at load, and the load and unload
-// notifications played by hand.
+// notifications played by hand. Once it has loaded the library it leaves the
+// state as at load when it goes (tests/support/ecouteur_etat.h checks it).
 #ifndef MIRDO_TESTS_INSTALLATION_H
 #define MIRDO_TESTS_INSTALLATION_H
 
@@ -59,6 +60,7 @@ private:
     std::vector<std::unique_ptr<PiloteTestControle>> pilotes_;
     std::vector<std::string> nomsPilotes_;
     bool charge_ = false;
+    bool chargee_ = false;  // loaded at least once: the state is reset at the end
 };
 
 // A configuration of one channel (type 1, index 1, protocol 1 on pilote_test)

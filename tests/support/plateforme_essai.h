@@ -41,6 +41,9 @@ public:
     // The trace timer: by hand (the default) or the real one; refused.
     bool timerReel = false;
     bool timerRefuse = false;
+    // The busy mark's wake-ups are dropped: a sleeper then has only its own
+    // re-check to find its turn.
+    std::atomic<bool> reveilsPerdus{false};
 
     // --- what the tests observe ---
     int64_t AllocationsVivantes() const { return allocationsVivantes_.load(); }
@@ -49,6 +52,9 @@ public:
     uint32_t SondesEcriture() const { return sondes_.load(); }
     // Probes run while the busy mark was held (the services probe before).
     uint32_t SondesSousMarque() const { return sondesSousMarque_.load(); }
+    // The busy mark's sleeps so far, and the longest one asked for.
+    uint32_t SommeilsMarque() const { return sommeils_.load(); }
+    uint32_t PlusLongSommeilMs() const { return plusLongSommeil_.load(); }
     bool TimerActif() const { return rappel_ != nullptr; }
     uint32_t TimersDemarres() const { return timersDemarres_; }
     // Fires one tick of a timer held by hand; false when none runs.
@@ -65,6 +71,20 @@ public:
     PoigneeBloc BlocAllouer(uint32_t drapeaux, uint32_t taille) override;
     void BlocLiberer(PoigneeBloc bloc) override;
     void *ChargerBibliotheque(const char *chemin) override;
+    void AttendreChangement(const std::atomic<uint32_t> &mot, uint32_t attendu,
+                            uint32_t delaiMs) override
+    {
+        ++sommeils_;
+        for (uint32_t v = plusLongSommeil_.load();
+             v < delaiMs && !plusLongSommeil_.compare_exchange_weak(v, delaiMs);) {
+        }
+        RelaisPlateforme::AttendreChangement(mot, attendu, delaiMs);
+    }
+    void ReveillerAttente(const std::atomic<uint32_t> &mot) override
+    {
+        if (!reveilsPerdus.load())
+            RelaisPlateforme::ReveillerAttente(mot);
+    }
     bool EstNonInscriptible(const void *adresse, size_t taille) override
     {
         ++sondes_;
@@ -108,6 +128,7 @@ private:
     std::atomic<int64_t> allocationsVivantes_{0}, blocsVivants_{0};
     std::atomic<uint64_t> allocations_{0};
     std::atomic<uint32_t> sondes_{0}, sondesSousMarque_{0};
+    std::atomic<uint32_t> sommeils_{0}, plusLongSommeil_{0};
     static void TicReel();
     RappelTimer rappel_ = nullptr;
     uint32_t timersDemarres_ = 0;

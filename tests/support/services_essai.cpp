@@ -39,7 +39,7 @@ void ServicesEssai::TearDown()
     pilote->OuvrirPorte();
     // After an unload the mark stays held for good.
     if (inst.Charge()) {
-        EXPECT_EQ(etat.occupe.load(), 0);
+        EXPECT_FALSE(etat.occupe.Tenue());
     }
 }
 

@@ -1,0 +1,12 @@
+#include "store/annexes.h"
+
+namespace mirdo {
+
+AnnexesMagasin annexes;
+
+void ReinitialiserAnnexes()
+{
+    annexes = AnnexesMagasin{};
+}
+
+}  // namespace mirdo
