@@ -109,26 +109,45 @@ const std::vector<SousCommande> &SousCommandes()
          "load stopped (the value as the file holds it, and why it is refused), the\n"
          "channel tree it built, and for each protocol in use its driver: NomLib,\n"
          "looked for beside the file, loaded (or the system's reason for refusing\n"
-         "it), its nine entry points and its version. Then the warnings, in file\n"
-         "order: what the library accepts but will not do as the file seems to say\n"
+         "it), its nine entry points, the optional ones that say why, its version,\n"
+         "and what it makes of each of its channels' characteristics (asked of the\n"
+         "driver, which connects nothing). Then the warnings, in file order: what\n"
+         "the library accepts but will not do as the file seems to say\n"
          "(keys it never reads, sections beyond their count, repeated sections and\n"
          "keys, numbers that wrap or are not all read, values cut short or holding\n"
          "a ';', LAD names that another LAD answers to first).\n"
          "  --dot   the channel tree for Graphviz instead\n"
          "  --json  the whole report as JSON instead\n"
          "Exit status: 0 ready to install; 3 accepted, with warnings; 1 problems\n"
-         "(the library refuses the file, or some channel or driver will not work),\n"
-         "or the output could not be written; 2 a wrong command line.\n",
+         "(the library refuses the file, some channel or driver will not work, or a\n"
+         "driver refuses a channel's characteristics), or the output could not be\n"
+         "written; 2 a wrong command line.\n",
          CommandeCheck},
+        {"list", "list [--config-dir DIR] [--json]", "list the readers of the installed configuration",
+         "Examines mirdo.ini as check does (the library's own loader, each driver\n"
+         "loaded, identified and asked what it makes of its channels'\n"
+         "characteristics; nothing is connected) and lists its readers, one per LAD,\n"
+         "in the library's order: the name, its aliases, the channel (type and\n"
+         "index), the PAD, the LAD, the protocol and its driver, the driver's version\n"
+         "and the characteristics, marked (refused) when the driver refuses them.\n"
+         "Then what keeps readers from working, as check tells it.\n"
+         "  --config-dir DIR  the directory of mirdo.ini (default: the Windows\n"
+         "                    directory, MIRDO_WINDIR on Linux)\n"
+         "  --json            the list as JSON instead\n"
+         "Exit status 1 when the library would not load the file.\n",
+         CommandeList},
         {"exchange", "exchange READER [--app NAME] [--scope lad|pad|channel] HEX...",
          "send messages to a reader of the installed configuration",
          "Opens a session for NAME (default MIRDO) on READER, takes an exclusivity\n"
          "over its LAD (the default), its PAD or its whole channel, sends each\n"
          "message (hex bytes: 56, 5600FF), even after one the reader refused, and\n"
          "shows each answer in hex and ASCII, then ends the exclusivity and closes\n"
-         "the session, whatever failed. The library reads mirdo.ini and the drivers\n"
-         "from its directory: MIRDO_WINDIR on Linux (else " MIRDO_REPERTOIRE_DEFAUT "), the\n"
-         "Windows directory on Windows.\n"
+         "the session, whatever failed. After a call a driver failed in, the\n"
+         "driver's name for its status and its reason (\"why:\"), asked of the\n"
+         "driver; for a reader name the library does not know, the configured\n"
+         "names a slip away (case, one letter). The library reads mirdo.ini and\n"
+         "the drivers from its directory: MIRDO_WINDIR on Linux (else\n"
+         MIRDO_REPERTOIRE_DEFAUT "), the Windows directory on Windows.\n"
          "  --library PATH    the library to load (default: the installed one, found\n"
          "                    from mirdo's folder: ../lib, then beside mirdo)\n"
          MIRDO_AIDE_REPERTOIRE

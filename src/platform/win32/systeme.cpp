@@ -23,7 +23,11 @@ Plateforme &PlateformeSysteme()
     return instance.plateforme;
 }
 
-// The Win32 layer holds nothing the system does not release with the process.
-void LibererRessourcesSysteme() {}
+// The Win32 layer holds nothing else the system does not release with the
+// process: the threads' word's slot is not released when the module is.
+void LibererRessourcesSysteme()
+{
+    win32::LibererMotDuFil();
+}
 
 }  // namespace mirdo
