@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -64,6 +66,39 @@ void BM_Echange(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Echange)->Arg(1)->Arg(10)->Arg(100);
+
+// The same exchange with the call journal on (MIRDO_JOURNAL named when the
+// library is loaded): one line per call, appended to a file of the test's
+// directory. BM_Echange/1 is the same with the journal off.
+void BM_EchangeJournal(benchmark::State &state)
+{
+    const std::string fichier = mirdo::test::RepertoireExecutable() + "/banc-journal.log";
+#ifdef _WIN32
+    _putenv_s("MIRDO_JOURNAL", fichier.c_str());
+#else
+    setenv("MIRDO_JOURNAL", fichier.c_str(), 1);
+#endif
+    {
+        Banc banc(1);
+        char message[8] = "MESSAGE";
+        char reponse[16];
+        for (auto _ : state) {
+            uint32_t lgMessage = 8, lgReponse = sizeof reponse;
+            if (Echange(banc.session, 0, message, &lgMessage, reponse, &lgReponse) != 0) {
+                state.SkipWithError("exchange failed");
+                break;
+            }
+            benchmark::DoNotOptimize(reponse);
+        }
+    }
+#ifdef _WIN32
+    _putenv_s("MIRDO_JOURNAL", "");
+#else
+    unsetenv("MIRDO_JOURNAL");
+#endif
+    std::remove(fichier.c_str());
+}
+BENCHMARK(BM_EchangeJournal);
 
 // The same with both areas on the heap, in one block as a client's request
 // structure keeps them: on one page, and on two pages (each page is

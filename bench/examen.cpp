@@ -46,6 +46,7 @@ public:
     void Enregistrement(uint16_t, const uint8_t *, uint32_t) override {}
     void Canal(const mirdo::CanalExamen &) override {}
     void Pilote(const mirdo::PiloteExamen &) override {}
+    void Jugement(const mirdo::JugementExamen &) override {}
     void Avertissement(const mirdo::AvertissementExamen &) override { ++avertissements; }
     int avertissements = 0;
 };

@@ -71,6 +71,55 @@ typedef uint16_t(MIRDO_APPEL *ProDisconnect_t)(uint32_t typeCanal, uint32_t numI
     X(ProDisconnect)
 #define MIRDO_NB_POINTS_ENTREE 9
 
+/* The optional entry points: they say why. Looked up by name beside the
+ * nine, never required: a driver without them loads and works as before, and
+ * the library and its tools then say that the driver gives no reason. Same
+ * conventions as the nine (MIRDO_APPEL, 4-byte slots, a 16-bit status). Each
+ * writes a text into the caller's area of `taille` bytes: terminated, cut to
+ * taille - 1 bytes, one line (no byte below 0x20), kept by nobody after the
+ * call returns. The library gives MIRDO_TAILLE_RAISON or
+ * MIRDO_TAILLE_NOM_STATUT bytes; a driver honours whatever `taille` says.
+ * They may be called from any thread, without the busy mark, at the same
+ * time as any other entry point (ProExchange on the same channel included),
+ * and never call the library back. docs/pilotes.md tells them in full.
+ *
+ *   ProCheckCharacteristics  judges a characteristics text (the 30 bytes
+ *                            ProConnect gets) without connecting anything:
+ *                            0 when ProConnect would accept it, else the
+ *                            status ProConnect would answer and why in
+ *                            `raison`. Also before ProInit, and without it.
+ *   ProStatusName            the name of one of the driver's own statuses
+ *                            ("TCP_DELAI"): 0 with the name written, non-zero
+ *                            for a value that is not one of them.
+ *   ProLastError             why the last call that failed on this channel
+ *                            failed, in the system's words with what was being
+ *                            done ("connect 192.168.1.20:4001: Connection
+ *                            refused"): 0 with the reason written, non-zero
+ *                            when the driver has none for the channel. */
+#define MIRDO_TAILLE_RAISON 256
+#define MIRDO_TAILLE_NOM_STATUT 32
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef uint16_t(MIRDO_APPEL *ProCheckCharacteristics_t)(const char *caracteristiques, char *raison,
+                                                         uint32_t tailleRaison);
+typedef uint16_t(MIRDO_APPEL *ProStatusName_t)(uint32_t statut, char *nom, uint32_t tailleNom);
+typedef uint16_t(MIRDO_APPEL *ProLastError_t)(uint32_t typeCanal, uint32_t numIndex, char *raison,
+                                              uint32_t tailleRaison);
+
+#ifdef __cplusplus
+}
+#endif
+
+/* The optional entry points, as MIRDO_POINTS_ENTREE lists the nine. */
+#define MIRDO_POINTS_ENTREE_FACULTATIFS(X) \
+    X(ProCheckCharacteristics)             \
+    X(ProStatusName)                       \
+    X(ProLastError)
+#define MIRDO_NB_POINTS_ENTREE_FACULTATIFS 3
+
 /* What makes an entry point leave a driver library; write it before the
  * definition, inside extern "C":
  *
@@ -114,5 +163,8 @@ typedef uint16_t(MIRDO_APPEL *ProDisconnect_t)(uint32_t typeCanal, uint32_t numI
 #define MIRDO_VERIFIER_POINT(nom)
 #endif
 #define MIRDO_VERIFIER_POINTS() MIRDO_POINTS_ENTREE(MIRDO_VERIFIER_POINT)
+/* The same for the optional entry points a driver defines: all three at once,
+ * or MIRDO_VERIFIER_POINT(ProLastError) for one. */
+#define MIRDO_VERIFIER_POINTS_FACULTATIFS() MIRDO_POINTS_ENTREE_FACULTATIFS(MIRDO_VERIFIER_POINT)
 
 #endif

@@ -37,16 +37,36 @@ Faute LireExactement(Poignee &ligne, const Echeance &echeance, uint8_t *zone, si
     return Faute::Aucune;
 }
 
+// What a fault leaves to say once the answer was begun: the bytes that came.
+void CompleterReception(Explication *e, Faute f, const uint8_t *octets, size_t taille,
+                        uint32_t total)
+{
+    if (f == Faute::Coupure && total > 0) {
+        Completer(e, ", after %lu bytes of the answer", static_cast<unsigned long>(total));
+        CompleterOctets(e, octets, taille);
+    }
+}
+
 Faute RecevoirLongueur(Poignee &ligne, const Cadrage &c, const Echeance &echeance, uint8_t *zone,
                        uint32_t capacite, uint32_t *longueur)
 {
+    Explication *e = ligne.explication;
     uint8_t entete[2] = {0, 0};
     Faute f = LireExactement(ligne, echeance, entete, c.octetsLongueur);
+    if (f == Faute::Delai)
+        Expliquer(e, "LG=%u: no length in front of an answer within %lu ms", c.octetsLongueur,
+                  static_cast<unsigned long>(echeance.Delai()));
     if (f != Faute::Aucune)
         return f;
     uint32_t annoncee = c.octetsLongueur == 1 ? entete[0] : (uint32_t{entete[0]} << 8) | entete[1];
     bool tient = annoncee <= capacite;
     f = LireExactement(ligne, echeance, tient ? zone : nullptr, annoncee);
+    if (f == Faute::Delai) {
+        Expliquer(e, "LG=%u: the length in front says %lu bytes, not all came within %lu ms",
+                  c.octetsLongueur, static_cast<unsigned long>(annoncee),
+                  static_cast<unsigned long>(echeance.Delai()));
+        CompleterOctets(e, entete, c.octetsLongueur);
+    }
     if (f != Faute::Aucune)
         return f;
     *longueur = annoncee;
@@ -82,6 +102,25 @@ private:
     uint8_t rebut_[TAILLE_REBUT];
 };
 
+// Why no answer ended before the deadline, with the bytes that did come:
+// a reader answering LF where FIN=0D is set shows its 0A here.
+void ExpliquerDelai(Explication *e, const Cadrage &c, const Echeance &echeance,
+                    const uint8_t *zone, uint32_t capacite, uint32_t total)
+{
+    const unsigned long ms = echeance.Delai();
+    if (total == 0) {
+        Expliquer(e, "no byte of an answer within %lu ms", ms);
+        return;
+    }
+    if (c.delimitation == Delimitation::Terminateur)
+        Expliquer(e, "no %02X within %lu ms in the %lu bytes received", c.terminateur, ms,
+                  static_cast<unsigned long>(total));
+    else
+        Expliquer(e, "the answer was still coming when the %lu ms were up (%lu bytes received)", ms,
+                  static_cast<unsigned long>(total));
+    CompleterOctets(e, zone, total < capacite ? total : capacite);
+}
+
 Faute RecevoirFlux(Poignee &ligne, const Cadrage &c, const Echeance &echeance, uint8_t *zone,
                    uint32_t capacite, uint32_t *longueur)
 {
@@ -89,8 +128,10 @@ Faute RecevoirFlux(Poignee &ligne, const Cadrage &c, const Echeance &echeance, u
     Accumulateur acc(zone, capacite);
     for (;;) {
         const uint32_t restant = echeance.Restant();
-        if (restant == 0)
+        if (restant == 0) {
+            ExpliquerDelai(ligne.explication, c, echeance, zone, capacite, acc.Total());
             return Faute::Delai;
+        }
         // Silence framing: once some bytes came, Q= of quiet ends the
         // answer, when it fits in the time left.
         const bool silenceFinit = !terminateur && acc.Total() > 0 && c.silenceMs < restant;
@@ -100,8 +141,14 @@ Faute RecevoirFlux(Poignee &ligne, const Cadrage &c, const Echeance &echeance, u
             break;
         // The time is up, or the line ended or was reset: whatever came,
         // that is no end of an answer.
-        if (f != Faute::Aucune)
+        if (f != Faute::Aucune) {
+            if (f == Faute::Delai)
+                ExpliquerDelai(ligne.explication, c, echeance, zone, capacite, acc.Total());
+            else
+                CompleterReception(ligne.explication, f, zone,
+                                   acc.Total() < capacite ? acc.Total() : capacite, acc.Total());
             return f;
+        }
         if (acc.Prendre(lus, terminateur, c.terminateur))
             break;
     }

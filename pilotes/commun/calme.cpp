@@ -40,8 +40,14 @@ Faute AttendreLeCalme(Poignee &ligne, const Echeance &echeance, Quarantaine *q)
             return Faute::Aucune;
         }
         const uint32_t restant = echeance.Restant(maintenant);
-        if (restant == 0)
+        if (restant == 0) {
+            Expliquer(ligne.explication,
+                      "after a timeout the line is used again once quiet %lu ms; it did not fall "
+                      "quiet within the %lu ms of this exchange (nothing sent)",
+                      static_cast<unsigned long>(q->dureeMs),
+                      static_cast<unsigned long>(echeance.Delai()));
             return Faute::Delai;
+        }
         size_t lus = 0;
         Faute f = LireLigne(ligne, rebut, sizeof rebut, std::min(calme, restant), &lus);
         if (f == Faute::Coupure)

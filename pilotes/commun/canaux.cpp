@@ -1,5 +1,6 @@
 #include "canaux.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include "calme.h"
 #include "caracteristiques.h"
 #include "echeance.h"
+#include "explication.h"
 #include "ligne.h"
 #include "verrou.h"
 
@@ -36,6 +38,9 @@ struct Ligne {
 struct Canal {
     Reglages reglages;  // under the table's lock
     bool connecte;
+    // Why the last call that failed on the channel failed (ProLastError),
+    // under the table's lock; empty when none did.
+    char raison[MIRDO_TAILLE_RAISON];
     // Changes at each ProConnect and ProDisconnect: a line opened under
     // other settings is closed before its next use.
     std::atomic<uint32_t> generation;
@@ -66,6 +71,47 @@ Canal *Trouver(uint16_t cle)
 {
     uint8_t place = table.places[cle];
     return place == 0 ? nullptr : &table.canaux[place - 1];
+}
+
+// The channel's slot, given at its first ProConnect (accepted or not);
+// null when the table is full. Under the table's lock.
+Canal *Place(uint16_t cle)
+{
+    if (table.places[cle] == 0) {
+        if (table.nbCanaux == CANAUX_MAX)
+            return nullptr;
+        table.places[cle] = static_cast<uint8_t>(++table.nbCanaux);
+    }
+    return Trouver(cle);
+}
+
+// Keeps why the call failed as the channel's reason. Under the table's lock.
+void Retenir(Canal *canal, const Explication &e)
+{
+    if (canal != nullptr)
+        std::memcpy(canal->raison, e.texte, sizeof canal->raison);
+}
+
+// What the faults found outside a line say, when nothing more precise was
+// told where they were found.
+void ExpliquerParDefaut(Faute f, uint32_t delai, Explication *e)
+{
+    if (e->Donnee())
+        return;
+    switch (f) {
+    case Faute::NonConnecte:
+        Expliquer(e, "the channel is not connected (no ProConnect, or a ProDisconnect since)");
+        break;
+    case Faute::Memoire:
+        Expliquer(e, "the driver's table of %lu lines is full", static_cast<unsigned long>(LIGNES_MAX));
+        break;
+    case Faute::Ouverture: Expliquer(e, "the line cannot be opened"); break;
+    case Faute::Coupure: Expliquer(e, "the line broke during the exchange"); break;
+    case Faute::Delai:
+        Expliquer(e, "no complete answer within %lu ms", static_cast<unsigned long>(delai));
+        break;
+    default: Expliquer(e, "the exchange failed"); break;
+    }
 }
 
 void Fermer(Ligne &ligne)
@@ -151,8 +197,12 @@ Faute EchangerSurLigne(Ligne &ligne, const Reglages &r, uint8_t pad, const void 
     uint8_t entete[3];
     size_t taille = 0;
     Faute f = Entete(r.cadrage, AvecAdresse(r.destination), pad, lgMessage, entete, &taille);
-    if (f != Faute::Aucune)
+    if (f != Faute::Aucune) {
+        Expliquer(ligne.poignee.explication, "LG=%u carries %lu bytes at most; the message is %lu",
+                  r.cadrage.octetsLongueur, r.cadrage.octetsLongueur == 1 ? 255ul : 65535ul,
+                  static_cast<unsigned long>(lgMessage));
         return f;
+    }
     f = Preparer(ligne, r, pad, echeance);
     if (f != Faute::Aucune)
         return f;
@@ -175,15 +225,17 @@ bool FermeLaLigne(Faute f)
 
 Faute EchangerSousGarde(uint32_t typeCanal, uint32_t numIndex, uint32_t numPAD,
                         uint32_t parametre, const void *message, uint32_t lgMessage,
-                        void *reponse, uint32_t *lgReponse)
+                        void *reponse, uint32_t *lgReponse, Explication *e)
 {
     const uint32_t capacite = *lgReponse;
     *lgReponse = 0;
     const uint8_t pad = static_cast<uint8_t>(numPAD & 0xFF);
     Prise prise;
     Faute f = Prendre(Cle(typeCanal, numIndex), LIGNES_PAR_CANAL > 1 ? pad : 0, &prise);
-    if (f != Faute::Aucune)
+    if (f != Faute::Aucune) {
+        ExpliquerParDefaut(f, 0, e);
         return f;
+    }
     const uint32_t delai = (parametre & 0xFFFF) != 0 ? (parametre & 0xFFFF) : prise.reglages.cadrage.delaiMs;
     Ligne &ligne = *prise.ligne;
     std::lock_guard<Verrou> garde(ligne.verrou);
@@ -193,12 +245,18 @@ Faute EchangerSousGarde(uint32_t typeCanal, uint32_t numIndex, uint32_t numPAD,
     if (ligne.generation != prise.generation)
         Fermer(ligne);
     ligne.generation = prise.generation;
+    ligne.poignee.explication = e;
     f = EchangerSurLigne(ligne, prise.reglages, pad, message, lgMessage,
                          static_cast<uint8_t *>(reponse), capacite, lgReponse, delai, echeance);
+    ligne.poignee.explication = nullptr;
     if (FermeLaLigne(f) || prise.canal->generation.load() != prise.generation)
         Fermer(ligne);
+    if (f == Faute::ReponseTropGrande)
+        Expliquer(e, "the answer is %lu bytes, the response area %lu",
+                  static_cast<unsigned long>(*lgReponse), static_cast<unsigned long>(capacite));
     if (f != Faute::Aucune && f != Faute::ReponseTropGrande)
         *lgReponse = 0;
+    ExpliquerParDefaut(f, delai, e);
     return f;
 }
 
@@ -229,16 +287,17 @@ void DeconnecterCanal(Canal *canal)
 Faute Connecter(uint32_t typeCanal, uint32_t numIndex, const char *caracteristiques)
 {
     Reglages reglages;
-    if (!LireCaracteristiques(caracteristiques, &reglages))
-        return Faute::Caracteristiques;
-    const uint16_t cle = Cle(typeCanal, numIndex);
+    Explication e;
+    const bool lues = LireCaracteristiques(caracteristiques, &reglages, &e);
     std::lock_guard<Verrou> garde(table.verrou);
-    if (table.places[cle] == 0) {
-        if (table.nbCanaux == CANAUX_MAX)
-            return Faute::Memoire;
-        table.places[cle] = static_cast<uint8_t>(++table.nbCanaux);
+    Canal *canal = Place(Cle(typeCanal, numIndex));
+    if (!lues) {
+        Expliquer(&e, "characteristics %s", Explication(e).texte);
+        Retenir(canal, e);
+        return Faute::Caracteristiques;
     }
-    Canal *canal = Trouver(cle);
+    if (canal == nullptr)
+        return Faute::Memoire;
     canal->reglages = reglages;
     canal->connecte = true;
     canal->generation.fetch_add(1);
@@ -267,8 +326,33 @@ Faute Echanger(uint32_t typeCanal, uint32_t numIndex, uint32_t numPAD, uint32_t 
     // be answered.
     if (lgReponse == nullptr)
         return Faute::ReponseTropGrande;
-    return EchangerSousGarde(typeCanal, numIndex, numPAD, parametre, message, lgMessage, reponse,
-                             lgReponse);
+    Explication e;
+    const Faute f = EchangerSousGarde(typeCanal, numIndex, numPAD, parametre, message, lgMessage,
+                                      reponse, lgReponse, &e);
+    if (f != Faute::Aucune) {
+        // Kept once the line is left: the next exchange may already use it.
+        std::lock_guard<Verrou> garde(table.verrou);
+        Retenir(Trouver(Cle(typeCanal, numIndex)), e);
+    }
+    return f;
+}
+
+bool Juger(const char *caracteristiques, Explication *e)
+{
+    Reglages reglages;
+    return LireCaracteristiques(caracteristiques, &reglages, e);
+}
+
+bool LireRaison(uint32_t typeCanal, uint32_t numIndex, char *raison, size_t taille)
+{
+    std::lock_guard<Verrou> garde(table.verrou);
+    const Canal *canal = Trouver(Cle(typeCanal, numIndex));
+    if (canal == nullptr || canal->raison[0] == '\0' || taille == 0)
+        return false;
+    const size_t n = std::min(std::strlen(canal->raison), taille - 1);
+    std::memcpy(raison, canal->raison, n);
+    raison[n] = '\0';
+    return true;
 }
 
 }  // namespace pilote_reel

@@ -8,8 +8,10 @@
 #ifndef PILOTE_COMMUN_CANAUX_H
 #define PILOTE_COMMUN_CANAUX_H
 
+#include <cstddef>
 #include <cstdint>
 
+#include "explication.h"
 #include "faute.h"
 
 namespace pilote_reel {
@@ -23,6 +25,15 @@ void Deconnecter(uint32_t typeCanal, uint32_t numIndex);
 void ToutDeconnecter();
 Faute Echanger(uint32_t typeCanal, uint32_t numIndex, uint32_t numPAD, uint32_t parametre,
                const void *message, uint32_t lgMessage, void *reponse, uint32_t *lgReponse);
+
+// ProCheckCharacteristics: whether ProConnect would take the text, with why
+// not in `e`; nothing is connected or kept.
+bool Juger(const char *caracteristiques, Explication *e);
+// ProLastError: why the channel's last call that failed failed (its
+// ProConnect, or an exchange), into `raison` of `taille` bytes, terminated;
+// false when none of the channel's calls failed, or it never had a
+// ProConnect.
+bool LireRaison(uint32_t typeCanal, uint32_t numIndex, char *raison, size_t taille);
 
 }  // namespace pilote_reel
 

@@ -29,17 +29,26 @@ bool LireOctet(std::string_view texte, uint8_t *octet)
     return true;
 }
 
-bool LireDelimitation(std::string_view cle, std::string_view valeur, Cadrage *c)
+bool LireDelimitation(std::string_view mot, std::string_view cle, std::string_view valeur,
+                      Cadrage *c, Explication *e)
 {
     // One delimitation per text: FIN= and LG= together are refused.
-    if (c->delimitation != Delimitation::Silence)
+    if (c->delimitation != Delimitation::Silence) {
+        Expliquer(e, "\"%.*s\": one framing per text, FIN= or LG=", PILOTE_MOT(mot));
         return false;
+    }
     if (MemeNom(cle, "FIN")) {
         c->delimitation = Delimitation::Terminateur;
-        return LireOctet(valeur, &c->terminateur);
-    }
-    if (valeur != "1" && valeur != "2")
+        if (LireOctet(valeur, &c->terminateur))
+            return true;
+        Expliquer(e, "\"%.*s\": FIN= takes two hex digits, the byte that ends an answer (FIN=0D)",
+                  PILOTE_MOT(mot));
         return false;
+    }
+    if (valeur != "1" && valeur != "2") {
+        Expliquer(e, "\"%.*s\": LG= is 1 or 2, the bytes of the length in front", PILOTE_MOT(mot));
+        return false;
+    }
     c->delimitation = Delimitation::Longueur;
     c->octetsLongueur = static_cast<uint8_t>(valeur[0] - '0');
     return true;
@@ -74,7 +83,7 @@ bool LireDecimal(std::string_view texte, uint32_t max, uint32_t *valeur)
     return true;
 }
 
-bool DecouperMots(const char *texte, Mots *mots)
+bool DecouperMots(const char *texte, Mots *mots, Explication *e)
 {
     mots->nombre = 0;
     if (texte == nullptr)
@@ -82,8 +91,11 @@ bool DecouperMots(const char *texte, Mots *mots)
     const char *fin = std::find(texte, texte + MIRDO_TAILLE_CARACTERISTIQUES, '\0');
     const char *debut = nullptr;
     for (const char *p = texte; p != fin; ++p) {
-        if (static_cast<unsigned char>(*p) < ' ')
+        if (static_cast<unsigned char>(*p) < ' ') {
+            Expliquer(e, "a control character (0x%02X) at byte %u: settings are separated by spaces",
+                      static_cast<unsigned char>(*p), static_cast<unsigned>(p - texte + 1));
             return false;
+        }
         if (*p != ' ') {
             if (debut == nullptr)
                 debut = p;
@@ -98,7 +110,7 @@ bool DecouperMots(const char *texte, Mots *mots)
     return true;
 }
 
-bool LireOptionCadrage(std::string_view mot, Cadrage *cadrage, bool *connu)
+bool LireOptionCadrage(std::string_view mot, Cadrage *cadrage, bool *connu, Explication *e)
 {
     *connu = false;
     size_t egal = mot.find('=');
@@ -108,32 +120,40 @@ bool LireOptionCadrage(std::string_view mot, Cadrage *cadrage, bool *connu)
     const std::string_view valeur = Partie(mot, egal + 1);
     if (MemeNom(cle, "FIN") || MemeNom(cle, "LG")) {
         *connu = true;
-        return LireDelimitation(cle, valeur, cadrage);
+        return LireDelimitation(mot, cle, valeur, cadrage, e);
     }
     if (MemeNom(cle, "Q") || MemeNom(cle, "T")) {
         *connu = true;
         uint32_t *cible = MemeNom(cle, "Q") ? &cadrage->silenceMs : &cadrage->delaiMs;
         // T=0 would make every exchange fail: refused with the text.
-        return LireDecimal(valeur, DELAI_MAX_MS, cible) && *cible > 0;
+        if (LireDecimal(valeur, DELAI_MAX_MS, cible) && *cible > 0)
+            return true;
+        Expliquer(e, "\"%.*s\": %.*s= is 1 to %u milliseconds", PILOTE_MOT(mot), PILOTE_MOT(cle),
+                  static_cast<unsigned>(DELAI_MAX_MS));
+        return false;
     }
     return true;
 }
 
-bool LireCaracteristiques(const char *texte, Reglages *reglages)
+bool LireCaracteristiques(const char *texte, Reglages *reglages, Explication *e)
 {
     *reglages = Reglages{};
     Mots mots;
-    if (!DecouperMots(texte, &mots))
+    if (!DecouperMots(texte, &mots, e))
         return false;
     size_t suivant = 0;
-    if (!LireDestination(mots, &suivant, &reglages->destination))
+    if (!LireDestination(mots, &suivant, &reglages->destination, e))
         return false;
     for (size_t i = suivant; i < mots.nombre; ++i) {
         bool connu = false;
-        if (!LireOptionCadrage(mots.mot[i], &reglages->cadrage, &connu))
+        if (!LireOptionCadrage(mots.mot[i], &reglages->cadrage, &connu, e))
             return false;
-        if (!connu && !LireOptionDestination(mots.mot[i], &reglages->destination))
-            return false;
+        if (connu || LireOptionDestination(mots.mot[i], &reglages->destination))
+            continue;
+        Expliquer(e, "\"%.*s\": not a setting of this driver (%s)", PILOTE_MOT(mots.mot[i]),
+                  REGLAGES_CONNUS);
+        ExpliquerMotPropre(mots.mot[i], e);
+        return false;
     }
     return true;
 }

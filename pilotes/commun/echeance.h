@@ -41,7 +41,12 @@ inline uint32_t MillisecondesJusqua(Instant depuis, Instant jusqua)
 
 class Echeance {
 public:
-    explicit Echeance(uint32_t delaiMs) : fin_(Maintenant() + std::chrono::milliseconds(delaiMs)) {}
+    explicit Echeance(uint32_t delaiMs)
+        : fin_(Maintenant() + std::chrono::milliseconds(delaiMs)), delaiMs_(delaiMs)
+    {
+    }
+    // The exchange's whole time, for the reason of a timeout.
+    uint32_t Delai() const { return delaiMs_; }
     // Milliseconds left; 0 once past. Each call reads the clock once: call
     // it once per wait.
     uint32_t Restant() const { return MillisecondesJusqua(Maintenant(), fin_); }
@@ -49,6 +54,7 @@ public:
 
 private:
     Instant fin_;
+    uint32_t delaiMs_;
 };
 
 }  // namespace pilote_reel

@@ -9,6 +9,7 @@
 
 #include "propre_au_pilote.h"
 #include "echeance.h"
+#include "explication.h"
 #include "faute.h"
 
 namespace pilote_reel {
@@ -17,14 +18,19 @@ namespace pilote_reel {
 // Windows handle, held as an integer, and the wait the system was last told
 // for its reads where it keeps one (a TCP socket's receive timeout on
 // POSIX), so that a read with the same wait as the last tells it nothing.
+// Where the functions below tell why they fail (explication.h): the area
+// of the exchange that uses the line, null when no one asks.
 struct Poignee {
     intptr_t systeme = -1;
     uint32_t attenteLecture = 0;  // 0: none told yet
+    Explication *explication = nullptr;
 };
 
 // Opens the line to `destination` for PAD `pad` before the exchange's
 // deadline: each address tried gets what is left of it, and none is tried
-// once it has passed. Faute::Ouverture when no line could be opened.
+// once it has passed. Faute::Ouverture when no line could be opened. Sets
+// `ligne->systeme` and `attenteLecture`, and tells why it fails in
+// `ligne->explication`.
 Faute OuvrirLigne(const Destination &destination, uint8_t pad, const Echeance &echeance,
                   Poignee *ligne);
 void FermerLigne(const Poignee &ligne);

@@ -14,8 +14,11 @@
 //                    LireOptionDestination (a token of its own after them),
 //                    AvecAdresse (whether the PAD number goes before each
 //                      message);
-//   identite.h     NOM_PILOTE and VERSION_PILOTE for ProIdentify, and
-//                  BASE_STATUTS, to which each Faute's number is added;
+//                    REGLAGES_CONNUS and ExpliquerMotPropre (what a reason
+//                      for a token no setting reads says of it);
+//   identite.h     NOM_PILOTE and VERSION_PILOTE for ProIdentify,
+//                  BASE_STATUTS, to which each Faute's number is added, and
+//                  PREFIXE_STATUTS, which the statuses' names start with;
 //   posix/*.cpp, win32/*.cpp
 //                  the four functions of ligne.h for its kind of line.
 #ifndef PILOTE_COMMUN_PROPRE_AU_PILOTE_H

@@ -12,6 +12,7 @@
 namespace pilote_reel {
 
 struct Mots;  // caracteristiques.h
+struct Explication;  // explication.h
 
 struct Destination {
     // As written: a path, a name under /dev/, or COMn on Windows.
@@ -31,10 +32,16 @@ constexpr size_t LIGNES_PAR_CANAL = 1;
 // used again once it has been quiet (calme.h).
 constexpr bool LIGNE_GARDEE_APRES_DELAI = true;
 
-// The device, then optionally the speed and the frame (9600 8N1).
-bool LireDestination(const Mots &mots, size_t *suivant, Destination *d);
+// The device, then optionally the speed and the frame (9600 8N1); false
+// with why in `e`.
+bool LireDestination(const Mots &mots, size_t *suivant, Destination *d, Explication *e);
 // ADR.
 bool LireOptionDestination(std::string_view mot, Destination *d);
+// The settings a reason for an unknown one lists, and what more it says of
+// a token that is no setting (a speed or a frame out of place or of range).
+constexpr char REGLAGES_CONNUS[] =
+    "the device first, then a speed and a frame (9600 8N1), then ADR, FIN=hh, LG=1|2, Q=ms, T=ms";
+void ExpliquerMotPropre(std::string_view mot, Explication *e);
 inline bool AvecAdresse(const Destination &d) { return d.adresse; }
 
 }  // namespace pilote_reel

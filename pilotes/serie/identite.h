@@ -14,6 +14,8 @@ namespace pilote_reel {
 constexpr char NOM_PILOTE[] = "Serial-line reader driver";
 constexpr const char *VERSION_PILOTE = SERIE_VERSION;
 constexpr uint16_t BASE_STATUTS = 0x9200;
+// What the names of its statuses start with, in pilote_serie.h and ProStatusName.
+constexpr char PREFIXE_STATUTS[] = "SERIE_";
 
 constexpr bool Promis(int statut, Faute faute)
 {

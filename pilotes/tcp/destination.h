@@ -12,6 +12,7 @@
 namespace pilote_reel {
 
 struct Mots;  // caracteristiques.h
+struct Explication;  // explication.h
 
 struct Destination {
     char hote[MIRDO_TAILLE_CARACTERISTIQUES + 1] = {};  // a name or an address, no brackets
@@ -24,10 +25,14 @@ constexpr size_t LIGNES_PAR_CANAL = 256;
 // and the next exchange's new connection carries nothing of the old one.
 constexpr bool LIGNE_GARDEE_APRES_DELAI = false;
 
-// HOST:PORT, or [IPv6]:PORT, from the first token.
-bool LireDestination(const Mots &mots, size_t *suivant, Destination *d);
+// HOST:PORT, or [IPv6]:PORT, from the first token; false with why in `e`.
+bool LireDestination(const Mots &mots, size_t *suivant, Destination *d, Explication *e);
 // TCP has no option of its own.
 inline bool LireOptionDestination(std::string_view, Destination *) { return false; }
+// The settings a reason for an unknown one lists, and what more it says of
+// a token that is no setting: nothing, for TCP.
+constexpr char REGLAGES_CONNUS[] = "HOST:PORT first, then FIN=hh, LG=1|2, Q=ms, T=ms";
+inline void ExpliquerMotPropre(std::string_view, Explication *) {}
 // No address byte on TCP: the port names the PAD.
 inline bool AvecAdresse(const Destination &) { return false; }
 

@@ -14,6 +14,8 @@ namespace pilote_reel {
 constexpr char NOM_PILOTE[] = "TCP reader driver";
 constexpr const char *VERSION_PILOTE = TCP_VERSION;
 constexpr uint16_t BASE_STATUTS = 0x9100;
+// What the names of its statuses start with, in pilote_tcp.h and ProStatusName.
+constexpr char PREFIXE_STATUTS[] = "TCP_";
 
 constexpr bool Promis(int statut, Faute faute)
 {

@@ -3,6 +3,7 @@
 #include "cycle/chargement.h"
 
 #include "cycle/chaines.h"
+#include "diag/journal.h"
 #include "diag/trace.h"
 #include "frame/etat.h"
 #include "frame/marque.h"
@@ -41,6 +42,8 @@ bool EnregistrerRepertoires()
 
 bool AttacherProcessus()
 {
+    // As the directory, the journal is chosen by the environment at load.
+    OuvrirJournal();
     if (EnregistrerRepertoires())
         return true;
     // A build that cannot refuse the load answers this to every call.
@@ -55,6 +58,7 @@ void DetacherProcessus()
     if (cycleVie.dechargementFait.exchange(true))
         return;
     TermGestionnaire();
+    FermerJournal();
 }
 
 void ReinitialiserGestionnaire()

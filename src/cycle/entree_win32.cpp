@@ -3,6 +3,7 @@
 // plain types (BOOL is int, DWORD unsigned long) so that no system header is
 // needed above the platform layer.
 #include "cycle/chargement.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ extern "C" int __stdcall DllMain(void *, unsigned long raison, void *)
         return mirdo::AttacherProcessus() ? 1 : 0;
     case DLL_PROCESS_DETACH_:
         mirdo::DetacherProcessus();
+        mirdo::LibererRessourcesSysteme();
         return 1;
     default:
         return 1;  // threads come and go unnoticed

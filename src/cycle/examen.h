@@ -17,7 +17,8 @@ namespace mirdo {
 // Examines the file at `chemin` as if its directory were the Windows
 // directory, so that NomLib values resolve beside it as they will once it is
 // installed. Reports to `rapport` in this order: the fault of the load if
-// any, its status, the records of the tree, the channels, the drivers, the
+// any, its status, the records of the tree, the channels, the drivers (each
+// followed by its driver's judgment of its channels' characteristics), the
 // warnings. The state record's paths come back and the tree is freed
 // afterwards. Answers the load's status: CR_CONFIG_ABSENTE for a file that
 // cannot be read (reported by Illisible), CR_ECHEC when a tree is already

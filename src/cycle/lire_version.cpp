@@ -1,6 +1,7 @@
 // LireVersion: the library's version and the table of the drivers' versions.
 #include <cstring>
 
+#include "cycle/journal_appels.h"
 #include "cycle/demarrage.h"
 #include "frame/etat.h"
 #include "mirdo.h"
@@ -16,6 +17,7 @@ const char VERSION[4] = {'0', '3', '0', '5'};
 
 extern "C" uint16_t MIRDO_APPEL LireVersion(char *version, uint16_t *nombre, void *table)
 {
+    MIRDO_JOURNALISER(LireVersion, version, nombre, table);
     uint16_t statutInit = InitialiserSiEnAttente();
     if (version == nullptr || table == nullptr || nombre == nullptr)
         return CR_PARAMETRE_INVALIDE;

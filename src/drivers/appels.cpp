@@ -1,6 +1,7 @@
 // The driver calls of the client services, on the channel under CurCanal,
 // with the busy mark held. The checks come in a fixed order; the first that
 // fails gives the result. Nothing in the store is changed here.
+#include "drivers/faute_pilote.h"
 #include "drivers/pilotes.h"
 #include "frame/etat.h"
 #include "mirdo_statuts.h"
@@ -25,6 +26,15 @@ uint16_t PiloteDuCanal(EntreeProtocole *&entree)
     return CR_OK;
 }
 
+// A driver's answer, passed on; a failure is noted for the journal.
+uint16_t Note(const EntreeProtocole &entree, const char *point, uint8_t typeCanal,
+              uint8_t numIndex, uint16_t statut)
+{
+    if (statut != CR_OK)
+        NoterFautePilote(entree, point, typeCanal, numIndex, statut);
+    return statut;
+}
+
 }  // namespace
 
 uint16_t ConnecterCanal(uint8_t typeCanal, uint8_t numIndex)
@@ -37,8 +47,12 @@ uint16_t ConnecterCanal(uint8_t typeCanal, uint8_t numIndex)
     uint16_t statut = PiloteDuCanal(entree);
     if (statut != CR_OK)
         return statut;
-    return entree->ProConnect(typeCanal, numIndex, caracteristiques) == CR_OK ? CR_OK
-                                                                             : CR_CONNEXION_REFUSEE;
+    statut = entree->ProConnect(typeCanal, numIndex, caracteristiques);
+    if (statut == CR_OK)
+        return CR_OK;
+    // The client gets 0x800C; the driver's own answer stays for the journal.
+    NoterFautePilote(*entree, "ProConnect", typeCanal, numIndex, statut);
+    return CR_CONNEXION_REFUSEE;
 }
 
 uint16_t DeconnecterCanal(uint8_t typeCanal, uint8_t numIndex)
@@ -49,21 +63,30 @@ uint16_t DeconnecterCanal(uint8_t typeCanal, uint8_t numIndex)
         return statut;
     uint16_t nbSessions = 0;
     LireNbSessionsCanal(&nbSessions);
-    return nbSessions == 0 ? entree->ProDisconnect(typeCanal, numIndex) : CR_OK;
+    if (nbSessions != 0)
+        return CR_OK;
+    return Note(*entree, "ProDisconnect", typeCanal, numIndex,
+                entree->ProDisconnect(typeCanal, numIndex));
 }
 
 uint16_t PoserExclusivite(uint8_t typeCanal, uint8_t numIndex, uint8_t numPAD)
 {
     EntreeProtocole *entree = nullptr;
     uint16_t statut = PiloteDuCanal(entree);
-    return statut != CR_OK ? statut : entree->ProSetExclusivity(typeCanal, numIndex, numPAD);
+    if (statut != CR_OK)
+        return statut;
+    return Note(*entree, "ProSetExclusivity", typeCanal, numIndex,
+                entree->ProSetExclusivity(typeCanal, numIndex, numPAD));
 }
 
 uint16_t LibererExclusivite(uint8_t typeCanal, uint8_t numIndex, uint8_t numPAD)
 {
     EntreeProtocole *entree = nullptr;
     uint16_t statut = PiloteDuCanal(entree);
-    return statut != CR_OK ? statut : entree->ProReleaseExclusivity(typeCanal, numIndex, numPAD);
+    if (statut != CR_OK)
+        return statut;
+    return Note(*entree, "ProReleaseExclusivity", typeCanal, numIndex,
+                entree->ProReleaseExclusivity(typeCanal, numIndex, numPAD));
 }
 
 }  // namespace mirdo

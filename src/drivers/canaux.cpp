@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "config/cles.h"
+#include "drivers/fichier_pilote.h"
 #include "drivers/pilotes.h"
 #include "frame/etat.h"
 #include "frame/marque.h"
@@ -18,15 +19,12 @@ namespace mirdo {
 
 namespace {
 
-constexpr uint32_t TAILLE_CARACTERISTIQUES_LUES = 255;
 constexpr uint16_t NB_SECTIONS_CANAL = 255;
 constexpr uint16_t NUMERO_INDEX_MAX = 63;  // start-up serves index numbers 1 to 63
 
 struct TravailDemarrage {
     uint8_t essaye[NB_ENTREES_PROTOCOLES];
-    char section[32];
-    char index[EnrCanal::TAILLE_INDEX_CANAL];
-    char caracteristiques[TAILLE_CARACTERISTIQUES_LUES];
+    LectureCanal lecture;
 };
 
 struct CanalCourant {
@@ -50,8 +48,15 @@ bool HorsFiltre(const CanalCourant &c)
            (etat.indexCanalInstance != 0 && etat.indexCanalInstance != c.numero);
 }
 
+bool NumeroServi(uint16_t numero)
+{
+    return numero >= 1 && numero <= NUMERO_INDEX_MAX;
+}
+
+}  // namespace
+
 // The first Canal%u section whose Index and Tcanal match the current channel.
-bool TrouverSection(TravailDemarrage &t, uint8_t type)
+bool TrouverSection(LectureCanal &t, uint8_t type)
 {
     char index[EnrCanal::TAILLE_INDEX_CANAL];
     LireIndexCanal(index);
@@ -72,7 +77,7 @@ bool TrouverSection(TravailDemarrage &t, uint8_t type)
 // The characteristics of the section found, as start-up stores them: a
 // value starting with '?' is none, a longer one is cut to 30 bytes. Answers
 // the length kept; `coupees` tells that the value was longer.
-uint16_t LireCaracteristiques(TravailDemarrage &t, bool *coupees)
+uint16_t LireCaracteristiques(LectureCanal &t, bool *coupees)
 {
     char *texte = t.caracteristiques;
     plateforme().LireProfilTexte(t.section, cle::CARACTERISTIQUES, "?", texte,
@@ -84,16 +89,13 @@ uint16_t LireCaracteristiques(TravailDemarrage &t, bool *coupees)
     return static_cast<uint16_t>(longueur);
 }
 
-void EnregistrerCaracteristiques(TravailDemarrage &t)
+namespace {
+
+void EnregistrerCaracteristiques(LectureCanal &t)
 {
     bool coupees = false;
     const uint16_t longueur = LireCaracteristiques(t, &coupees);
     EcrireCaracteristiquesCanal(reinterpret_cast<const uint8_t *>(t.caracteristiques), longueur);
-}
-
-bool NumeroServi(uint16_t numero)
-{
-    return numero >= 1 && numero <= NUMERO_INDEX_MAX;
 }
 
 // Initialises the channel's driver the first time its protocol is met, with
@@ -126,11 +128,11 @@ uint16_t DemarrerCanal(TravailDemarrage &t, bool &fin)
     uint16_t statut = InitialiserSiPremier(t, c, fin);
     if (statut != CR_OK)
         return statut;
-    if (!NumeroServi(c.numero) || !TrouverSection(t, c.type)) {
+    if (!NumeroServi(c.numero) || !TrouverSection(t.lecture, c.type)) {
         EcrireHorsServiceCanal(1);
         return CR_CONFIG_CANAL;
     }
-    EnregistrerCaracteristiques(t);
+    EnregistrerCaracteristiques(t.lecture);
     EcrireNbSessionsCanal(0);
     EcrireHorsServiceCanal(0);
     return CR_OK;
@@ -172,12 +174,15 @@ uint16_t DemarrerCanaux()
     return statut;
 }
 
+// What the characteristics mean is asked of each channel's driver while
+// the drivers are examined (ExaminerPilotes, drivers/examen_pilotes.cpp),
+// each loaded once: here is what start-up itself would read and keep.
 void ExaminerCanaux(RapportExamen &rapport)
 {
-    Tampon memoire(sizeof(TravailDemarrage));
+    Tampon memoire(sizeof(LectureCanal));
     if (!memoire)
         return;
-    TravailDemarrage &t = *reinterpret_cast<TravailDemarrage *>(memoire.octets());
+    LectureCanal &t = *reinterpret_cast<LectureCanal *>(memoire.octets());
     AttendreLibre();
     // In list order, without a walk per channel (as start-up takes them).
     for (Noeud *canal = nullptr; CanalSuivant(&canal) == CR_OK;) {

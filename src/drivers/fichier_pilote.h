@@ -7,6 +7,7 @@
 
 #include "frame/etat.h"
 #include "frame/rapport_examen.h"
+#include "store/enregistrements.h"
 
 namespace mirdo {
 
@@ -25,6 +26,22 @@ struct FichierPilote {
     char installe[TAILLE_CHEMIN];
 };
 
+// What start-up reads of a channel's own section.
+constexpr uint32_t TAILLE_CARACTERISTIQUES_LUES = 255;
+struct LectureCanal {
+    char section[32];
+    char index[EnrCanal::TAILLE_INDEX_CANAL];
+    char caracteristiques[TAILLE_CARACTERISTIQUES_LUES];
+};
+
+// The first Canal%u section (of the first 255) whose Index and Tcanal match
+// the channel under CurCanal, named in `lecture.section`; false when none.
+bool TrouverSection(LectureCanal &lecture, uint8_t type);
+// The characteristics of that section as start-up stores them: a value
+// starting with '?' is none, a longer one is cut to 30 bytes. Answers the
+// length kept; `coupees` tells that the value was longer.
+uint16_t LireCaracteristiques(LectureCanal &lecture, bool *coupees);
+
 // True, adding it to `vus`, the first time a protocol number below 255 is met.
 bool ProtocoleNouveau(uint16_t protocole, uint16_t *vus, uint16_t &nbVus);
 
@@ -42,8 +59,9 @@ bool CheminPilote(uint16_t protocole, FichierPilote &fichier, const char *defaut
 void *ChargerFichierPilote(FichierPilote &fichier, RefusPilote *refus, char *systeme,
                            uint32_t taille);
 
-// Binds the nine entry points of e.hBibliotheque into `e`. Answers how many
-// are missing, their names in `manquants` (room for nine) when not null.
+// Binds the nine entry points of e.hBibliotheque into `e`, and the optional
+// ones it exports. Answers how many of the nine are missing, their names in
+// `manquants` (room for nine) when not null.
 uint8_t LierPointsEntree(EntreeProtocole &e, const char **manquants);
 
 }  // namespace mirdo

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "config/cles.h"
+#include "drivers/faute_pilote.h"
 #include "drivers/fichier_pilote.h"
 #include "drivers/pilotes.h"
 #include "frame/etat.h"
@@ -59,6 +60,7 @@ void ViderEntree(EntreeProtocole &e)
     e.hBibliotheque = nullptr;
 #define MIRDO_VIDER_POINT(nom) e.nom = nullptr;
     MIRDO_POINTS_ENTREE(MIRDO_VIDER_POINT)
+    MIRDO_POINTS_ENTREE_FACULTATIFS(MIRDO_VIDER_POINT)
 #undef MIRDO_VIDER_POINT
 }
 
@@ -135,7 +137,8 @@ void *ChargerFichierPilote(FichierPilote &f, RefusPilote *refus, char *systeme, 
 }
 
 // The nine look-ups, in the list's order, each address stored even when a
-// later one is missing; the names not found go to `manquants`.
+// later one is missing; the names not found go to `manquants`. Then the
+// optional ones, which a driver may lack: they count for nothing.
 uint8_t LierPointsEntree(EntreeProtocole &e, const char **manquants)
 {
     uint8_t nb = 0;
@@ -147,6 +150,9 @@ uint8_t LierPointsEntree(EntreeProtocole &e, const char **manquants)
     }
     MIRDO_POINTS_ENTREE(MIRDO_LIER_POINT)
 #undef MIRDO_LIER_POINT
+#define MIRDO_LIER_FACULTATIF(nom) Lier(e.hBibliotheque, #nom, e.nom);
+    MIRDO_POINTS_ENTREE_FACULTATIFS(MIRDO_LIER_FACULTATIF)
+#undef MIRDO_LIER_FACULTATIF
     return nb;
 }
 
@@ -221,6 +227,8 @@ uint16_t InitialiserPilote(uint16_t protocole)
     uint16_t statut = entree.ProInit(protocole, chemin.texte(), 0);
     if (statut == CR_OK)
         entree.initialise.store(1, std::memory_order_release);
+    else  // no channel is named to ProInit: its reason is asked for channel 0, 0
+        NoterFautePilote(entree, "ProInit", 0, 0, statut);
     return statut;
 }
 

@@ -27,11 +27,13 @@ constexpr uint16_t NB_ENTREES_PROTOCOLES = 255;
 constexpr uint16_t TAILLE_ENTREE_VERSION = 8;
 constexpr uint16_t TAILLE_TEXTE_RECHERCHE = 256;
 
-// One protocol number's driver: its library and its nine entry points.
+// One protocol number's driver: its library, its nine entry points and the
+// optional ones it exports (null when it does not).
 struct EntreeProtocole {
     void *hBibliotheque;
 #define MIRDO_CHAMP_POINT(nom) nom##_t nom;
     MIRDO_POINTS_ENTREE(MIRDO_CHAMP_POINT)
+    MIRDO_POINTS_ENTREE_FACULTATIFS(MIRDO_CHAMP_POINT)
 #undef MIRDO_CHAMP_POINT
     // Set (release) only once the nine addresses are stored; read (acquire)
     // before any address is used, also by calls running while ProInit works.

@@ -52,9 +52,24 @@ struct PiloteExamen {
     const char *raisonSysteme;  // the system's own words when refus is Systeme
     const char *manquants[MIRDO_NB_POINTS_ENTREE];  // the entry points not exported
     uint8_t nbManquants;
+    // The optional entry points it exports, in the list's order.
+    const char *facultatifs[MIRDO_NB_POINTS_ENTREE_FACULTATIFS];
+    uint8_t nbFacultatifs;
     bool identifie;             // ProIdentify was exported and called
     uint16_t statutIdentification;
     char version[5];            // bytes 102 to 105 of the identification area
+};
+
+// A channel's characteristics as its driver judges them, connecting
+// nothing (ProCheckCharacteristics), for each channel whose driver loads and
+// whose section start-up finds.
+struct JugementExamen {
+    uint16_t rang;           // the channel's place among those Canal() reported, from 0
+    uint16_t protocole;
+    bool juge;               // the driver exports ProCheckCharacteristics
+    uint16_t statut;         // its answer: 0 when ProConnect would accept the text
+    const char *nomStatut;   // the name the driver gives that status; "" when none
+    const char *raison;      // why it refuses; "" when it accepts or gives none
 };
 
 enum class GenreAvertissement : uint8_t {
@@ -94,6 +109,8 @@ public:
     // The channels, in the tree's order, after their records.
     virtual void Canal(const CanalExamen &canal) = 0;
     virtual void Pilote(const PiloteExamen &pilote) = 0;
+    // After its driver's Pilote(), each of the protocol's channels.
+    virtual void Jugement(const JugementExamen &jugement) = 0;
     virtual void Avertissement(const AvertissementExamen &avertissement) = 0;
 
 protected:

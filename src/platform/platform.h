@@ -32,6 +32,9 @@ struct ZoneMemoire {
     size_t taille;
 };
 
+// A file opened for appending (OuvrirAjout). 0 means none.
+using PoigneeAjout = uintptr_t;
+
 // Called by the timer once per tick.
 using RappelTimer = void (*)();
 
@@ -177,6 +180,14 @@ public:
     // An identifier of the calling thread, never 0.
     virtual uint32_t IdentifiantFil() = 0;
 
+    // One word of the calling thread's own, null until the thread sets it
+    // (the call journal keeps there what the call being journalised meets).
+    // Neither reading nor setting it allocates; on Windows the system's slot
+    // is taken at the first setting and given back by
+    // LibererRessourcesSysteme.
+    virtual void *MotDuFil() = 0;
+    virtual void FixerMotDuFil(void *mot) = 0;
+
     // --- Files the library reads or writes (fichier_ordinaire.cpp and
     // remplacement.cpp of each folder) ---
 
@@ -209,6 +220,28 @@ public:
     // file the library wrote last), never a file another program put in its
     // place; a link is not followed. Answers true when it was deleted.
     virtual bool SupprimerFichierEcrit(const char *chemin, const IdentiteFichier &identite) = 0;
+
+    // --- The call journal (journal.cpp of each folder) ---
+
+    // Copies the value of the environment variable `nom` into `tampon` of
+    // `taille` bytes, terminated. Answers its length; 0 when it is not set,
+    // empty, or does not fit (then the text is empty).
+    virtual uint32_t LireVariable(const char *nom, char *tampon, uint32_t taille) = 0;
+
+    // Opens `chemin` for appending, creating it when absent (readable by
+    // every user, as a log is). Answers a handle; 0 when it cannot be opened.
+    virtual PoigneeAjout OuvrirAjout(const char *chemin) = 0;
+    // Appends the `taille` bytes with one write at the file's end, whatever
+    // other threads and processes append meanwhile: a line so written is
+    // never mixed with another's. Answers true when all were written.
+    virtual bool Ajouter(PoigneeAjout fichier, const void *octets, size_t taille) = 0;
+    // Closes a handle of OuvrirAjout; 0 is accepted.
+    virtual void FermerAjout(PoigneeAjout fichier) = 0;
+
+    // The calling process's identifier.
+    virtual uint32_t IdentifiantProcessus() = 0;
+    // Microseconds since 1970-01-01 00:00 UTC, by the system's clock.
+    virtual uint64_t HeureMicrosecondes() = 0;
 
     // --- Process exit ---
 
@@ -300,6 +333,8 @@ public:
     uint32_t DemarrerTimer(RappelTimer rappel) override { return cible_.DemarrerTimer(rappel); }
     bool ArreterTimer(uint32_t id) override { return cible_.ArreterTimer(id); }
     uint32_t IdentifiantFil() override { return cible_.IdentifiantFil(); }
+    void *MotDuFil() override { return cible_.MotDuFil(); }
+    void FixerMotDuFil(void *mot) override { cible_.FixerMotDuFil(mot); }
     bool EstFichierOrdinaire(const char *chemin) override
     {
         return cible_.EstFichierOrdinaire(chemin);
@@ -313,6 +348,18 @@ public:
     {
         return cible_.SupprimerFichierEcrit(chemin, identite);
     }
+    uint32_t LireVariable(const char *nom, char *tampon, uint32_t taille) override
+    {
+        return cible_.LireVariable(nom, tampon, taille);
+    }
+    PoigneeAjout OuvrirAjout(const char *chemin) override { return cible_.OuvrirAjout(chemin); }
+    bool Ajouter(PoigneeAjout fichier, const void *octets, size_t taille) override
+    {
+        return cible_.Ajouter(fichier, octets, taille);
+    }
+    void FermerAjout(PoigneeAjout fichier) override { cible_.FermerAjout(fichier); }
+    uint32_t IdentifiantProcessus() override { return cible_.IdentifiantProcessus(); }
+    uint64_t HeureMicrosecondes() override { return cible_.HeureMicrosecondes(); }
     bool InscrireSortie(RappelSortie rappel) override { return cible_.InscrireSortie(rappel); }
 
 private:

@@ -3,6 +3,7 @@
 // on the reader).
 #include <cstring>
 
+#include "cycle/journal_appels.h"
 #include "frame/etat.h"
 #include "cycle/section.h"
 #include "mirdo.h"
@@ -120,6 +121,7 @@ using namespace mirdo;
 extern "C" uint16_t MIRDO_APPEL EcritContexte(uint32_t typeContexte, uint32_t numSession,
                                               void *contexte, uint16_t *taille)
 {
+    MIRDO_JOURNALISER(EcritContexte, typeContexte, numSession, contexte, taille);
     uint16_t n = 0;
     VerificationHorsMarque zone([&]() -> uint16_t {
         if (contexte == nullptr || taille == nullptr)
@@ -143,6 +145,7 @@ extern "C" uint16_t MIRDO_APPEL EcritContexte(uint32_t typeContexte, uint32_t nu
 extern "C" uint16_t MIRDO_APPEL LitContexte(uint32_t typeContexte, uint32_t numSession,
                                             void *contexte, uint16_t *taille)
 {
+    MIRDO_JOURNALISER(LitContexte, typeContexte, numSession, contexte, taille);
     uint16_t place = 0;
     VerificationHorsMarque zone([&]() -> uint16_t {
         if (contexte == nullptr || taille == nullptr)

@@ -1,6 +1,7 @@
 // usDump: the store read record by record, at a position the caller keeps.
 #include <cstring>
 
+#include "cycle/journal_appels.h"
 #include "frame/etat.h"
 #include "cycle/section.h"
 #include "frame/tampon.h"
@@ -77,6 +78,7 @@ using namespace mirdo;
 extern "C" uint16_t MIRDO_APPEL usDump(uint32_t arbre, uint32_t numSession, uint16_t *rang,
                                        uint16_t *taille, void *tampon)
 {
+    MIRDO_JOURNALISER(usDump, arbre, numSession, rang, taille, tampon);
     // The work area is had before the guard: without it the call does nothing.
     Tampon zone(TAILLE_ZONE_DUMP);
     if (!zone)

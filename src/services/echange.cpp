@@ -1,5 +1,7 @@
 // Echange and EchangerMessage: a message to the session's reader through its
 // protocol driver, with the busy mark released while the driver works.
+#include "cycle/journal_appels.h"
+#include "drivers/faute_pilote.h"
 #include "drivers/pilotes.h"
 #include "frame/etat.h"
 #include "cycle/section.h"
@@ -86,6 +88,8 @@ uint16_t EchangerMessage(const char *nomLecteur, void *message, uint32_t lgMessa
     SauverCurseurs(jeu);
     uint16_t r = echanger(type, numIndex, numPAD, parametre, message, lgMessage, reponse, lgReponse);
     RestaurerCurseurs(jeu);
+    if (r != CR_OK)
+        NoterFautePilote(etat.TableProtocoles[protocole], "ProExchange", type, numIndex, r);
     EcrireEtatEchangeLAD(r == CR_OK ? ECHANGE_REUSSI : ECHANGE_ECHOUE);
     return r;
 }
@@ -101,6 +105,7 @@ using namespace mirdo;
 extern "C" uint16_t MIRDO_APPEL Echange(uint32_t numSession, uint32_t parametre, void *message,
                                         uint32_t *lgMessage, void *reponse, uint32_t *lgReponse)
 {
+    MIRDO_JOURNALISER(Echange, numSession, parametre, message, lgMessage, reponse, lgReponse);
     TaillesEchange tailles;
     VerificationHorsMarque zones(
         [&] { return VerifierZones(message, lgMessage, reponse, lgReponse, tailles); });

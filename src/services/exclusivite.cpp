@@ -5,6 +5,7 @@
 // entry, the sessions side and channels side of the end, then the two calls.
 #include <cstring>
 
+#include "cycle/journal_appels.h"
 #include "drivers/pilotes.h"
 #include "frame/etat.h"
 #include "cycle/section.h"
@@ -235,6 +236,7 @@ using namespace mirdo;
 extern "C" uint16_t MIRDO_APPEL DebutExclusivite(const char *liste, char *nomApplication,
                                                  char *nomLecteur, uint16_t *numExclusivite)
 {
+    MIRDO_JOURNALISER(DebutExclusivite, liste, nomApplication, nomLecteur, numExclusivite);
     SectionGardee section;
     if (section.StatutInit() != CR_OK)
         return section.StatutInit();
@@ -263,6 +265,7 @@ extern "C" uint16_t MIRDO_APPEL DebutExclusivite(const char *liste, char *nomApp
 
 extern "C" uint16_t MIRDO_APPEL FinExclusivite(uint32_t numExclusivite)
 {
+    MIRDO_JOURNALISER(FinExclusivite, numExclusivite);
     SectionGardee section;
     if (section.StatutInit() != CR_OK)
         return section.StatutInit();

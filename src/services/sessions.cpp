@@ -3,6 +3,7 @@
 // channel.
 #include <cstring>
 
+#include "cycle/journal_appels.h"
 #include "drivers/pilotes.h"
 #include "frame/etat.h"
 #include "cycle/section.h"
@@ -273,6 +274,7 @@ using namespace mirdo;
 extern "C" uint16_t MIRDO_APPEL OuvrirSession(const char *nomApplication, const char *nomLecteur,
                                               uint16_t *numSession, uint8_t *numLAD)
 {
+    MIRDO_JOURNALISER(OuvrirSession, nomApplication, nomLecteur, numSession, numLAD);
     SectionGardee section;
     if (section.StatutInit() != CR_OK)
         return section.StatutInit();
@@ -283,6 +285,7 @@ extern "C" uint16_t MIRDO_APPEL OuvrirSession(const char *nomApplication, const 
 
 extern "C" uint16_t MIRDO_APPEL FermerSession(uint32_t numSession, uint16_t *numExclusivite)
 {
+    MIRDO_JOURNALISER(FermerSession, numSession, numExclusivite);
     SectionGardee section;
     if (section.StatutInit() != CR_OK)
         return section.StatutInit();

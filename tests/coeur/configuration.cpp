@@ -69,6 +69,7 @@ public:
     void Enregistrement(uint16_t, const uint8_t *, uint32_t) override {}
     void Canal(const CanalExamen &) override {}
     void Pilote(const PiloteExamen &) override {}
+    void Jugement(const JugementExamen &) override {}
     void Avertissement(const AvertissementExamen &) override {}
 
     int nombre = 0;

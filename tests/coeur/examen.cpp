@@ -24,7 +24,8 @@ namespace mirdo::test {
 namespace {
 
 // Each piece in order, as one letter (F fault, C load, E record, N channel,
-// P driver, A warning), with what the tests look at.
+// P driver, J judgment of a channel's characteristics, A warning), with what
+// the tests look at.
 class RapportEssai final : public RapportExamen {
 public:
     void Illisible(const char *r) override { suite += 'I', illisible = r; }
@@ -38,6 +39,11 @@ public:
         manquants.assign(p.manquants, p.manquants + p.nbManquants);
         identifie = p.identifie;
     }
+    void Jugement(const JugementExamen &j) override
+    {
+        suite += 'J';
+        juge = j.juge;
+    }
     void Avertissement(const AvertissementExamen &a) override
     {
         suite += 'A';
@@ -48,6 +54,7 @@ public:
     uint16_t statut = 0xFFFF;
     std::vector<std::string> manquants, avertissements;
     bool identifie = false;
+    bool juge = true;
 };
 
 class Examen : public ::testing::Test {
@@ -84,8 +91,11 @@ TEST_F(Examen, RapporteDansLOrdreEtRendLEtat)
     PiloteTestControle &pilote = inst.PiloteTest();
     RapportEssai r;
     EXPECT_EQ(ExaminerConfiguration(Fichier("[Canal2]\nTcanal=1\n").c_str(), r), CR_OK);
-    // Load, channel, PAD, LAD, two names, the channel, the driver, the warning.
-    EXPECT_EQ(r.suite, "CEEEEENPA");
+    // Load, channel, PAD, LAD, two names, the channel, the driver, its
+    // judgment of the channel, the warning. The test driver has no
+    // ProCheckCharacteristics: the channel is not judged.
+    EXPECT_EQ(r.suite, "CEEEEENPJA");
+    EXPECT_FALSE(r.juge);
     EXPECT_EQ(r.section, "Canal1");
     EXPECT_TRUE(r.identifie);
     EXPECT_TRUE(r.manquants.empty());

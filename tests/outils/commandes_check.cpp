@@ -41,11 +41,13 @@ TEST_F(CommandeCheck, UnFichierPretAInstallerSortEn0)
         "load           CR_OK: success\n",
         "  channel type 1  index \"1\"  protocol 1  connection 1  section [Canal1]\n"
         "      characteristics \"MODE=ECHO\"\n"
+        "      driver         accepts them\n"
         "    PAD 0\n"
         "      LAD 3\n"
         "        name PRINC (own name)\n"
         "        name AUX1 (alias 1)\n",
-        "    entry points   all nine\n",
+        "    entry points   all nine\n"
+        "    reasons        ProCheckCharacteristics, ProStatusName, ProLastError\n"
         "    version        \"S100\"  (ProIdentify: CR_OK)\n",
         "Result: no problem, ready to install\n",
     };

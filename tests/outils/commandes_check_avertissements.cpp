@@ -79,7 +79,10 @@ std::vector<std::string> LignesAvertissement(const std::string &sortie)
 TEST_P(CheckAvertissement, LignesAttendues)
 {
     const CasAvertissement &cas = GetParam();
-    std::string texte = Base(rep.CopierPilote("pilote_simule"));
+    // A driver that judges no characteristics (pilote_test has no
+    // ProCheckCharacteristics): the warnings here are the library's own, the
+    // drivers' judgment has its tests in commandes_check_pilotes.cpp.
+    std::string texte = Base(rep.CopierPilote("pilote_test"));
     if (cas.remplace[0] == '\0') {
         texte += cas.par;
     } else {

@@ -49,6 +49,9 @@ TEST(CommandeUsage, LesErreursDeLigneSortentEn2)
         {"exchange", "GUICHET", "--app", "A", "--app", "B", "56"},
         {"version", "en-trop"},
         {"version", "--library"},
+        {"list", "en-trop"},
+        {"list", "--config-dir"},
+        {"list", "--inconnue"},
     };
     for (const outils::Arguments &arguments : cas) {
         const Execution e = Executer(arguments);
@@ -61,7 +64,7 @@ TEST(CommandeUsage, LesErreursDeLigneSortentEn2)
 
 TEST(CommandeUsage, ChaqueCommandeASonAide)
 {
-    for (const char *nom : {"demo", "check", "exchange", "version"}) {
+    for (const char *nom : {"demo", "check", "exchange", "version", "list"}) {
         for (const outils::Arguments &arguments :
              {outils::Arguments{"help", nom}, outils::Arguments{nom, "--help"}}) {
             const Execution e = Executer(arguments);
@@ -183,7 +186,9 @@ const CasEchange casEchanges[] = {
     {"UnRefusNArretePasLesMessagesSuivants",
      {"PRINC", "--scope=pad", "4101", "56"},
      SORTIE_ECHEC,
-     {"DebutExclusivite(\"1:2\")", "driver status 0x9001\n    a protocol driver's own status",
+     {"DebutExclusivite(\"1:2\")",
+      "driver status 0x9001 SIMULE_REFUS\n    a protocol driver's own status",
+      "    why: the message starts with 0x41, the refused command (REF=)\n",
       "  Echange(session 1, 1 byte)            CR_OK: success\n    sent      56 ",
       "  FinExclusivite(1)", "  FermerSession(1)"},
      {}},
@@ -193,6 +198,53 @@ const CasEchange casEchanges[] = {
      {"CR_LECTEUR_INCONNU (0x2000): reader name not configured\n"},
      {"DebutExclusivite", "FermerSession"}},
 };
+
+// The library answers 0x2000 and nothing more for a name it does not
+// know; the tool names the configured ones a slip away.
+TEST(CommandeExchangeNom, UnNomInconnuProposeLesNomsVoisins)
+{
+    SANS_REPERTOIRE_PRIVE();
+    RepertoireEssai rep;
+    const std::string ini = rep.Ecrire("mirdo.ini", Texte(ConfigSimple(rep.CopierPilote("pilote_simule"))));
+    const VariableRepertoire variable(rep.Chemin());
+    const struct {
+        const char *nom;
+        std::string erreur;
+    } cas[] = {
+        {"princ", "mirdo: exchange: no reader \"princ\"; did you mean PRINC?\n"},
+        {"PRNC", "mirdo: exchange: no reader \"PRNC\"; did you mean PRINC?\n"},
+        {"RPINC", "mirdo: exchange: no reader \"RPINC\"; did you mean PRINC?\n"},
+        {"aux2", "mirdo: exchange: no reader \"aux2\"; did you mean AUX1?\n"},
+        {"GUICHET", "mirdo: exchange: no reader \"GUICHET\" in " + ini +
+                        " (mirdo list shows its readers)\n"},
+    };
+    for (const auto &c : cas) {
+        const Execution e = Executer({"exchange", c.nom, "56"});
+        EXPECT_EQ(e.statut, SORTIE_ECHEC);
+        EXPECT_TRUE(Contient(e.sortie, "CR_LECTEUR_INCONNU (0x2000)")) << e.sortie;
+        EXPECT_EQ(e.erreurs, c.erreur);
+    }
+}
+
+// A driver without the optional entry points: its status has no name, and
+// the tool says that it gives no reason.
+TEST(CommandeExchangeNom, UnPiloteSansRaisonLeDit)
+{
+    SANS_REPERTOIRE_PRIVE();
+    RepertoireEssai rep;
+    const std::string pilote = rep.CopierPilote("pilote_test");
+    rep.Ecrire("mirdo.ini", Texte(ConfigSimple(pilote)));
+    const VariableRepertoire variable(rep.Chemin());
+    test::PiloteTestControle controle(rep.Chemin(pilote));
+    ASSERT_TRUE(controle.Pret());
+    controle.FixerStatut("ProExchange", 0, 0x9123);
+    const Execution e = Executer({"exchange", "PRINC", "56"});
+    EXPECT_EQ(e.statut, SORTIE_ECHEC);
+    EXPECT_TRUE(Contient(e.sortie, "driver status 0x9123\n    a protocol driver's own status, passed "
+                                   "back unchanged\n    why: the driver gives no reason (it has no "
+                                   "ProLastError)\n"))
+        << e.sortie;
+}
 
 INSTANTIATE_TEST_SUITE_P(Commande, CommandeExchange, ::testing::ValuesIn(casEchanges),
                          [](const ::testing::TestParamInfo<CasEchange> &cas) {
@@ -222,7 +274,8 @@ TEST(CommandeDemo, LeScenarioVaJusquAuBoutEtNeLaisseRien)
         "CR_CONFLIT_EXCLUSIVITE (0x0004)\n",
         "held by application \"VENTE\"",
         "received  53 49 4d 55 4c 45 20 53 31 30 30  |SIMULE S100|\n",
-        "driver status 0x9001\n",
+        "driver status 0x9001 SIMULE_REFUS\n",
+        "why: the message starts with 0x41, the refused command (REF=)\n",
         "read      74 69 63 6b 65 74 20 30 30 34 32  |ticket 0042|\n",
         "        LAD 1  exclusivity 0  context 11 bytes (block ",
         "the trace file is gone",

@@ -190,3 +190,109 @@ TEST_F(PiloteSimule, LesCanauxSEmploientDeFilsDifferents)
 }
 
 }  // namespace
+
+namespace {
+
+// The three entry points that say why: a refused text and its reason, the
+// names of the driver's statuses, the channel's last failure.
+class PiloteSimuleRaisons : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (auto terminer = fichier.Resoudre<ProTermin_t>("ProTermin"))
+            terminer();
+    }
+    std::string Juger(const std::string &texte, uint16_t *statut, uint32_t taille = MIRDO_TAILLE_RAISON)
+    {
+        std::vector<char> raison(taille + 4, '\xEE');
+        *statut = verifier(Caracteristiques(texte).data(), raison.data(), taille);
+        for (size_t i = taille; i < raison.size(); ++i)
+            EXPECT_EQ(raison[i], '\xEE') << "written past the area";
+        return *statut == 0 ? "" : std::string(raison.data());
+    }
+    std::string Raison(uint32_t typeCanal, uint32_t numIndex)
+    {
+        char texte[MIRDO_TAILLE_RAISON];
+        return derniere(typeCanal, numIndex, texte, sizeof texte) == 0 ? texte : "(none)";
+    }
+
+    Bibliotheque fichier{CheminPilote("pilote_simule")};
+    ProCheckCharacteristics_t verifier =
+        fichier.Resoudre<ProCheckCharacteristics_t>("ProCheckCharacteristics");
+    ProStatusName_t nommer = fichier.Resoudre<ProStatusName_t>("ProStatusName");
+    ProLastError_t derniere = fichier.Resoudre<ProLastError_t>("ProLastError");
+};
+
+TEST_F(PiloteSimuleRaisons, UnTexteRefuseDitQuelMotEtPourquoi)
+{
+    ASSERT_NE(verifier, nullptr);
+    const struct {
+        const char *texte;
+        const char *raison;  // empty: accepted
+    } cas[] = {
+        {"", ""},
+        {"mode=cmd lat=20 ref=0x41", ""},
+        {"MODE=FAST", "\"MODE=FAST\": MODE is ECHO or CMD"},
+        {"MODE=ECHO LAT=70000", "\"LAT=70000\": LAT is 0 to 60000 milliseconds, decimal or 0x hexadecimal"},
+        {"REF=256", "\"REF=256\": REF is a byte, 0 to 255, decimal or 0x hexadecimal"},
+        {"MODE=ECHO VITESSE=2", "\"VITESSE=2\": not a key of this driver (MODE, LAT, REF)"},
+        {"MODE", "\"MODE\": a setting is KEY=VALUE"},
+        {"MODE=ECHO ; echo line", "\";\": a setting is KEY=VALUE"},
+        {"MODE=ECHO\tLAT=5", "\"MODE=ECHO\\x09LAT=5\": MODE is ECHO or CMD"},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.texte);
+        uint16_t statut = 0;
+        EXPECT_EQ(Juger(c.texte, &statut), c.raison);
+        EXPECT_EQ(statut, c.raison[0] == '\0' ? 0 : SIMULE_CARACTERISTIQUES);
+    }
+    uint16_t statut = 0;
+    EXPECT_EQ(Juger("MODE=FAST", &statut, 8), "\"MODE=F") << "cut to the area, terminated";
+}
+
+TEST_F(PiloteSimuleRaisons, ChaqueStatutASonNom)
+{
+    ASSERT_NE(nommer, nullptr);
+    const std::pair<uint32_t, const char *> noms[] = {
+        {SIMULE_REFUS, "SIMULE_REFUS"},
+        {SIMULE_REPONSE_TROP_GRANDE, "SIMULE_REPONSE_TROP_GRANDE"},
+        {SIMULE_CARACTERISTIQUES, "SIMULE_CARACTERISTIQUES"},
+        {SIMULE_NON_CONNECTE, "SIMULE_NON_CONNECTE"},
+        {SIMULE_RESSOURCES, "SIMULE_RESSOURCES"},
+        {0xABCD0000u | SIMULE_REFUS, "SIMULE_REFUS"},  // the slot's high bits are not looked at
+    };
+    for (const auto &[statut, nom] : noms) {
+        char texte[MIRDO_TAILLE_NOM_STATUT];
+        ASSERT_EQ(nommer(statut, texte, sizeof texte), 0) << statut;
+        EXPECT_STREQ(texte, nom);
+    }
+    char texte[MIRDO_TAILLE_NOM_STATUT];
+    for (uint32_t autre : {0u, 0x9000u, 0x9006u, 0x800Cu})
+        EXPECT_NE(nommer(autre, texte, sizeof texte), 0) << autre;
+}
+
+TEST_F(PiloteSimuleRaisons, LaDerniereFauteDuCanal)
+{
+    ASSERT_NE(derniere, nullptr);
+    EntreesPilote pilote(fichier);
+    EXPECT_EQ(Raison(7, 1), "(none)");
+    EXPECT_EQ(pilote.ProConnect(7, 1, Caracteristiques("MODE=FAST").data()), SIMULE_CARACTERISTIQUES);
+    EXPECT_EQ(Raison(7, 1), "characteristics \"MODE=FAST\": MODE is ECHO or CMD");
+    ASSERT_EQ(pilote.ProConnect(7, 1, Caracteristiques("MODE=CMD REF=0x41").data()), 0);
+    char message[] = "AB", reponse[16];
+    uint32_t lgReponse = sizeof reponse;
+    EXPECT_EQ(pilote.ProExchange(7, 1, 0, 0, message, 2, reponse, &lgReponse), SIMULE_REFUS);
+    EXPECT_EQ(Raison(7, 1), "the message starts with 0x41, the refused command (REF=)");
+    char version[] = "V";
+    lgReponse = 4;
+    EXPECT_EQ(pilote.ProExchange(7, 1, 0, 0, version, 1, reponse, &lgReponse),
+              SIMULE_REPONSE_TROP_GRANDE);
+    EXPECT_EQ(Raison(7, 1), "the answer is 11 bytes, the response area 4");
+    // A success keeps the reason of the last failure; another channel has its own.
+    lgReponse = sizeof reponse;
+    EXPECT_EQ(pilote.ProExchange(7, 1, 0, 0, version, 1, reponse, &lgReponse), 0);
+    EXPECT_EQ(Raison(7, 1), "the answer is 11 bytes, the response area 4");
+    EXPECT_EQ(Raison(7, 2), "(none)");
+}
+
+}  // namespace

@@ -205,8 +205,16 @@ TEST(PlateformeSonde, ZoneNonProjetee)
     Pages pages(1);
     char *adresse = pages.Base();
     ASSERT_NE(adresse, nullptr);
+    ASSERT_FALSE(NonInscriptible(adresse, 1));  // what the probe sets up once per thread is done
     pages.Supprimer();
-    EXPECT_TRUE(NonInscriptible(adresse, 1));
+    const bool refusee = NonInscriptible(adresse, 1);
+#ifndef _WIN32
+    // Any mapping may take the freed page meanwhile (the sanitizers'
+    // allocators do); the probe is then right to find it writable.
+    if (!refusee && msync(adresse, 1, MS_ASYNC) == 0)
+        GTEST_SKIP() << "another mapping took the freed page";
+#endif
+    EXPECT_TRUE(refusee);
     EXPECT_TRUE(NonInscriptible(nullptr, 1));
 }
 

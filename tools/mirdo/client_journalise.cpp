@@ -1,5 +1,6 @@
 #include "mirdo/client_journalise.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "mirdo/client_mirdo.h"
@@ -25,9 +26,15 @@ std::string NomContexte(uint32_t type)
 }  // namespace
 
 uint16_t ClientJournalise::Noter(const std::string &acteur, const std::string &appel,
-                                 uint16_t statut, uint16_t attendu)
+                                 uint16_t statut, uint16_t attendu, const std::string &lecteur)
 {
-    journal_.Appel(acteur, appel, statut);
+    const bool duPilote = !EstStatutBibliotheque(statut);
+    const bool demander =
+        raisons_ != nullptr && !lecteur.empty() && (duPilote || statut == CR_CONNEXION_REFUSEE);
+    journal_.Appel(acteur, appel, statut,
+                   demander && duPilote ? raisons_->NomStatut(lecteur, statut) : "");
+    if (demander)
+        journal_.Detail("why: " + raisons_->Raison(lecteur));
     if (statut == attendu)
         return statut;
     ++surprises_;
@@ -63,9 +70,10 @@ Resultat ClientJournalise::OuvrirSession(const std::string &acteur, const std::s
     const uint16_t statut =
         appels_.OuvrirSession(application.c_str(), lecteur.c_str(), &session, &lad);
     Noter(acteur, "OuvrirSession(" + Cite(application) + ", " + Cite(lecteur) + ")", statut,
-          attendu);
+          attendu, lecteur);
     if (statut != CR_OK)
         return {statut, 0};
+    lecteursSessions_[session] = lecteur;
     journal_.Detail("session " + std::to_string(session) + ", LAD " + std::to_string(lad));
     return {statut, session};
 }
@@ -80,9 +88,15 @@ Resultat ClientJournalise::DebutExclusivite(const std::string &acteur, const std
     // The library leaves the names terminated; the last byte is ours anyway.
     application[sizeof application - 1] = '\0';
     lecteur[sizeof lecteur - 1] = '\0';
-    Noter(acteur, "DebutExclusivite(" + Cite(liste) + ")", statut, attendu);
-    if (statut == CR_OK)
+    // The list's first session names the reader a driver's refusal is
+    // asked about.
+    const std::string lecteurListe =
+        Lecteur(lecteursSessions_, static_cast<uint16_t>(std::strtoul(liste.c_str(), nullptr, 10)));
+    Noter(acteur, "DebutExclusivite(" + Cite(liste) + ")", statut, attendu, lecteurListe);
+    if (statut == CR_OK) {
         journal_.Detail("exclusivity " + std::to_string(numero));
+        lecteursExclusivites_[numero] = lecteurListe;
+    }
     else if (statut == CR_CONFLIT_EXCLUSIVITE && application[0] != '\0')
         journal_.Detail("held by application " + Cite(application) + ", whose session on " +
                         Cite(lecteur) + " takes part in it");
@@ -93,7 +107,8 @@ uint16_t ClientJournalise::FinExclusivite(const std::string &acteur, uint16_t nu
                                           uint16_t attendu)
 {
     const uint16_t statut = appels_.FinExclusivite(numero);
-    return Noter(acteur, "FinExclusivite(" + std::to_string(numero) + ")", statut, attendu);
+    return Noter(acteur, "FinExclusivite(" + std::to_string(numero) + ")", statut, attendu,
+                 Lecteur(lecteursExclusivites_, numero));
 }
 
 uint16_t ClientJournalise::FermerSession(const std::string &acteur, uint16_t session,
@@ -101,7 +116,8 @@ uint16_t ClientJournalise::FermerSession(const std::string &acteur, uint16_t ses
 {
     uint16_t exclusivite = 0;
     const uint16_t statut = appels_.FermerSession(session, &exclusivite);
-    Noter(acteur, "FermerSession(" + std::to_string(session) + ")", statut, attendu);
+    Noter(acteur, "FermerSession(" + std::to_string(session) + ")", statut, attendu,
+          Lecteur(lecteursSessions_, session));
     if (statut == CR_CONFLIT_EXCLUSIVITE)
         journal_.Detail("still part of exclusivity " + std::to_string(exclusivite));
     return statut;
@@ -120,7 +136,7 @@ uint16_t ClientJournalise::Echange(const std::string &acteur, uint16_t session,
         appels_.Echange(session, 0, envoi.data(), &lgMessage, reponse.data(), &lgReponse);
     Noter(acteur,
           "Echange(session " + std::to_string(session) + ", " + CompteOctets(message.size()) + ")",
-          statut, attendu);
+          statut, attendu, Lecteur(lecteursSessions_, session));
     reponse.resize(statut == CR_OK && lgReponse <= TAILLE_ZONE_REPONSE ? lgReponse : 0);
     journal_.Echange(message, statut == CR_OK ? &reponse : nullptr);
     return statut;
@@ -190,6 +206,13 @@ uint16_t ClientJournalise::Dump(const std::string &acteur, uint32_t arbre, uint1
     if (tailleInconnue != 0)
         Surprise("a record of " + std::to_string(tailleInconnue) + " bytes, a size no kind has");
     return statut;
+}
+
+std::string ClientJournalise::Lecteur(const std::map<uint16_t, std::string> &table,
+                                      uint16_t numero) const
+{
+    const auto trouve = table.find(numero);
+    return trouve != table.end() ? trouve->second : "";
 }
 
 void ClientJournalise::Surprise(const std::string &texte)

@@ -5,12 +5,14 @@
 #define MIRDO_OUTILS_CLIENT_JOURNALISE_H
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "mirdo/bibliotheque_mirdo.h"
 #include "mirdo/collecte_enregistrements.h"
 #include "mirdo/journal_appels.h"
 #include "mirdo/octets_texte.h"
+#include "mirdo/raisons_pilotes.h"
 #include "mirdo_statuts.h"
 
 namespace mirdo::outils {
@@ -59,6 +61,11 @@ class ClientJournalise {
     uint16_t Dump(const std::string &acteur, uint32_t arbre, uint16_t session,
                   CollecteEnregistrements &collecte, uint16_t attendu = CR_OK);
 
+    // After a call a driver failed in (a driver's own status, or a
+    // connection the driver refused), ask the reader's driver for the
+    // status's name and its reason, through `raisons` (null: never).
+    void DemanderRaisons(RaisonsPilotes *raisons) { raisons_ = raisons; }
+
     // Something other than a status that did not turn out as expected.
     void Surprise(const std::string &texte);
 
@@ -68,12 +75,18 @@ class ClientJournalise {
 
   private:
     uint16_t Noter(const std::string &acteur, const std::string &appel, uint16_t statut,
-                   uint16_t attendu);
+                   uint16_t attendu, const std::string &lecteur = "");
+    // The reader of a session or exclusivity this client obtained; empty
+    // when unknown.
+    std::string Lecteur(const std::map<uint16_t, std::string> &table, uint16_t numero) const;
 
     const AppelsMirdo &appels_;
     JournalAppels &journal_;
     bool montrerAttendu_;
     unsigned surprises_ = 0;
+    RaisonsPilotes *raisons_ = nullptr;
+    std::map<uint16_t, std::string> lecteursSessions_;
+    std::map<uint16_t, std::string> lecteursExclusivites_;
 };
 
 }  // namespace mirdo::outils

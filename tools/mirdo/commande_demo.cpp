@@ -2,6 +2,7 @@
 // of two client applications on the example configuration and the simulated
 // reader driver, through the real library, every call shown with its status.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "mirdo/client_journalise.h"
@@ -9,6 +10,7 @@
 #include "mirdo/commandes.h"
 #include "mirdo/emplacements.h"
 #include "mirdo/installation_demo.h"
+#include "mirdo/raisons_pilotes.h"
 #include "mirdo/scenario_demo.h"
 
 namespace mirdo::outils {
@@ -88,8 +90,14 @@ int Jouer(const OptionsDemo &options, const InstallationDemo &installation, Cons
     if (!ChargerPourClient(bibliotheque, options.bibliotheque, console))
         return SORTIE_ECHEC;
     ClientJournalise client(bibliotheque.Appels(), journal, true);
+    std::optional<RaisonsPilotes> raisons(std::in_place,
+                                          installation.RepertoireWindows() + "mirdo.ini");
+    client.DemanderRaisons(&*raisons);
     const std::string cheminTrace = installation.RepertoirePrive() + FICHIER_TRACE_DEMO;
     JouerScenario(client, cheminTrace);
+    // The driver files the reasons were asked of go back before the library.
+    client.DemanderRaisons(nullptr);
+    raisons.reset();
     bibliotheque.Decharger();
     EcrireArret(client, cheminTrace, installation);
     if (client.Surprises() == 0)

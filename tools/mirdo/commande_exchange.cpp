@@ -8,6 +8,9 @@
 #include "mirdo/client_journalise.h"
 #include "mirdo/client_mirdo.h"
 #include "mirdo/commandes.h"
+#include "mirdo/examen_configuration.h"
+#include "mirdo/journal_appels.h"
+#include "mirdo/raisons_pilotes.h"
 #include "mirdo/octets_texte.h"
 
 namespace mirdo::outils {
@@ -103,6 +106,22 @@ uint16_t Dialoguer(ClientJournalise &client, const OptionsEchange &options)
     return session.statut;
 }
 
+// The library answers 0x2000 and nothing more; the configuration tells
+// which names were meant.
+void SignalerLecteurInconnu(RaisonsPilotes &raisons, const std::string &lecteur, Console &console)
+{
+    const std::vector<std::string> voisins = raisons.NomsVoisins(lecteur);
+    console.erreurs << "mirdo: exchange: no reader " << Cite(lecteur);
+    if (voisins.empty()) {
+        console.erreurs << " in " << raisons.Configuration() << " (mirdo list shows its readers)\n";
+        return;
+    }
+    console.erreurs << "; did you mean ";
+    for (size_t i = 0; i < voisins.size(); ++i)
+        console.erreurs << (i == 0 ? "" : i + 1 == voisins.size() ? " or " : ", ") << voisins[i];
+    console.erreurs << "?\n";
+}
+
 }  // namespace
 
 int CommandeExchange(const Arguments &arguments, Console &console)
@@ -118,8 +137,14 @@ int CommandeExchange(const Arguments &arguments, Console &console)
         return SORTIE_ECHEC;
     JournalAppels journal(console.sortie, 0, LARGEUR_APPEL);
     ClientJournalise client(bibliotheque.Appels(), journal, false);
-    if (Dialoguer(client, options) == CR_CONFIG_ABSENTE)
+    // Declared after the library: its driver files are given back first.
+    RaisonsPilotes raisons(ConfigurationInstallee());
+    client.DemanderRaisons(&raisons);
+    const uint16_t statut = Dialoguer(client, options);
+    if (statut == CR_CONFIG_ABSENTE)
         SignalerConfigurationAbsente("exchange", console);
+    else if (statut == CR_LECTEUR_INCONNU)
+        SignalerLecteurInconnu(raisons, options.lecteur, console);
     return client.Surprises() == 0 ? SORTIE_SUCCES : SORTIE_ECHEC;
 }
 

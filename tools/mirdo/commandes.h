@@ -54,6 +54,7 @@ int CommandeDemo(const Arguments &arguments, Console &console);
 // The body of check is in the mirdo_verification library, which links the core.
 int CommandeCheck(const Arguments &arguments, Console &console);
 int CommandeExchange(const Arguments &arguments, Console &console);
+int CommandeList(const Arguments &arguments, Console &console);
 int CommandeVersion(const Arguments &arguments, Console &console);
 
 }  // namespace mirdo::outils

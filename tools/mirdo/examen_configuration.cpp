@@ -81,11 +81,18 @@ public:
         pilote.etat = Etat(p);
         pilote.raisonSysteme = p.raisonSysteme;
         pilote.manquants.assign(p.manquants, p.manquants + p.nbManquants);
+        pilote.facultatifs.assign(p.facultatifs, p.facultatifs + p.nbFacultatifs);
         pilote.identifie = p.identifie;
         pilote.statutIdentification = p.statutIdentification;
         if (p.identifie)
             pilote.version.assign(p.version, 4);
         examen_.pilotes.push_back(std::move(pilote));
+    }
+    void Jugement(const JugementExamen &j) override
+    {
+        if (j.rang < examen_.canaux.size())
+            examen_.canaux[j.rang].jugement =
+                JugementExamine{j.juge, j.statut, j.nomStatut, j.raison};
     }
     void Avertissement(const AvertissementExamen &a) override
     {

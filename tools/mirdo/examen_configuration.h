@@ -24,6 +24,15 @@ struct FauteExaminee {
     bool cleAbsente = false;
 };
 
+// What the channel's driver makes of its characteristics, connecting
+// nothing (ProCheckCharacteristics).
+struct JugementExamine {
+    bool juge = false;       // the driver exports the entry point
+    uint16_t statut = 0;     // 0: ProConnect would accept the text
+    std::string nomStatut;   // the driver's name for that status; empty when none
+    std::string raison;      // why it refuses
+};
+
 struct CanalExamine {
     Canal canal;                   // as loaded, PADs, LADs and names below
     uint16_t numero = 0;           // the index number the drivers get
@@ -31,6 +40,8 @@ struct CanalExamine {
     std::string section;           // the Canal section start-up finds; empty when none
     std::string caracteristiques;  // what start-up stores (30 characters at most)
     bool caracteristiquesCoupees = false;
+    // Absent when its driver did not load, or start-up finds no section.
+    std::optional<JugementExamine> jugement;
 };
 
 enum class EtatPilote {
@@ -50,6 +61,7 @@ struct PiloteExamine {
     EtatPilote etat = EtatPilote::SansNomLib;
     std::string raisonSysteme;  // the system's own words, for Refuse
     std::vector<std::string> manquants;
+    std::vector<std::string> facultatifs;  // the optional entry points it exports
     bool identifie = false;  // ProIdentify was exported and called
     uint16_t statutIdentification = 0;
     std::string version;  // bytes 102 to 105 of the identification area

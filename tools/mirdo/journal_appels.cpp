@@ -28,17 +28,19 @@ void JournalAppels::Section(const std::string &titre)
     sortie_ << titre << '\n';
 }
 
-uint16_t JournalAppels::Appel(const std::string &acteur, const std::string &appel, uint16_t statut)
+uint16_t JournalAppels::Appel(const std::string &acteur, const std::string &appel, uint16_t statut,
+                              const std::string &nomPilote)
 {
     std::string ligne = "  ";
     if (largeurActeur_ > 0)
         ligne += Colonne(acteur, largeurActeur_) + "  ";
     ligne += Colonne(appel, largeurAppel_) + "  ";
-    const std::string complet = TexteStatut(statut);
+    const std::string nom = NomStatut(statut) + (nomPilote.empty() ? "" : " " + nomPilote);
+    const std::string complet = nom + ": " + SignificationStatut(statut);
     if (ligne.size() + complet.size() <= LARGEUR_LIGNE) {
         sortie_ << ligne << complet << '\n';
     } else {
-        sortie_ << ligne << NomStatut(statut) << '\n';
+        sortie_ << ligne << nom << '\n';
         Detail(SignificationStatut(statut));
     }
     return statut;

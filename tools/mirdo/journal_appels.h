@@ -22,8 +22,10 @@ class JournalAppels {
 
     // A heading, with a blank line before all but the first.
     void Section(const std::string &titre);
-    // One call and its status; answers the status, for chaining.
-    uint16_t Appel(const std::string &acteur, const std::string &appel, uint16_t statut);
+    // One call and its status; answers the status, for chaining. A
+    // driver's own status comes with the name its driver gives it, if any.
+    uint16_t Appel(const std::string &acteur, const std::string &appel, uint16_t statut,
+                   const std::string &nomPilote = "");
     // A line under the last call.
     void Detail(const std::string &texte);
     // Bytes sent and received, the ASCII columns aligned.

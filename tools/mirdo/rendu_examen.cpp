@@ -86,6 +86,34 @@ void EcrireChargement(std::ostringstream &s, const Examen &e)
         s << Colonne("stops at") << LieuFaute(*e.faute) << '\n';
 }
 
+// A driver's status as it names it: "0x9101 TCP_CARACTERISTIQUES".
+std::string StatutPilote(uint16_t statut, const std::string &nom)
+{
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(statut));
+    return nom.empty() ? std::string(code) : std::string(code) + " " + nom;
+}
+
+std::string Refus(const JugementExamine &j)
+{
+    return StatutPilote(j.statut, j.nomStatut) +
+           (j.raison.empty() ? std::string(", without a reason") : ": " + j.raison);
+}
+
+// What the driver makes of the characteristics; nothing when it was not asked.
+void EcrireJugement(std::ostringstream &s, const std::optional<JugementExamine> &j)
+{
+    if (!j)
+        return;
+    s << "      " << Colonne("driver");
+    if (!j->juge)
+        s << "gives no judgment of them (no ProCheckCharacteristics)\n";
+    else if (j->statut == CR_OK)
+        s << "accepts them\n";
+    else
+        s << "refuses them: " << Refus(*j) << '\n';
+}
+
 void EcrireCanal(std::ostringstream &s, const CanalExamine &c)
 {
     s << "  channel type " << unsigned{c.canal.typeCanal} << "  index " << Cite(c.canal.indexCanal)
@@ -94,6 +122,7 @@ void EcrireCanal(std::ostringstream &s, const CanalExamine &c)
         s << "  section [" << c.section << "]";
     s << "\n      characteristics " << Cite(c.caracteristiques)
       << (c.caracteristiquesCoupees ? " (cut to 30 characters)" : "") << '\n';
+    EcrireJugement(s, c.jugement);
     for (const PAD &p : c.canal.pads) {
         s << "    PAD " << unsigned{p.numPAD} << '\n';
         for (const LAD &l : p.lads) {
@@ -124,6 +153,15 @@ void EcrirePilote(std::ostringstream &s, const PiloteExamine &p)
         s << "    " << Colonne("entry points") << "all nine\n";
     else if (p.etat == EtatPilote::Incomplet)
         s << "    " << Colonne("entry points") << p.manquants.size() << " of nine missing\n";
+    if (p.etat == EtatPilote::Complet || p.etat == EtatPilote::Incomplet) {
+        std::string liste;
+        for (const std::string &f : p.facultatifs)
+            liste += (liste.empty() ? "" : ", ") + f;
+        s << "    " << Colonne("reasons")
+          << (liste.empty() ? std::string("none: the driver gives no reason beyond its statuses")
+                            : liste)
+          << '\n';
+    }
     if (!p.identifie)
         return;
     s << "    " << Colonne("version") << Cite(p.version);
@@ -202,6 +240,12 @@ std::vector<std::string> Problemes(const Examen &e)
                 NomCanal(c.canal) + ": index number " + std::to_string(c.numero) +
                 " is outside 1 to 63, so start-up puts the channel out of service: " +
                 TexteStatut(CR_CONFIG_CANAL));
+    for (const CanalExamine &c : e.canaux)
+        if (c.jugement && c.jugement->juge && c.jugement->statut != CR_OK)
+            problemes.push_back(NomCanal(c.canal) + ": its driver refuses the characteristics " +
+                                Cite(c.caracteristiques) + " (" + Refus(*c.jugement) +
+                                "), so every session on its readers is refused: " +
+                                TexteStatut(CR_CONNEXION_REFUSEE));
     for (const PiloteExamine &p : e.pilotes)
         if (p.etat != EtatPilote::Complet)
             problemes.push_back(ProblemePilote(p));

@@ -55,6 +55,17 @@ void EcrireCanal(EcrivainJson &j, const CanalExamine &c)
     j.Texte("section", c.section);
     j.Texte("characteristics", c.caracteristiques);
     j.Booleen("characteristicsCut", c.caracteristiquesCoupees);
+    if (c.jugement) {
+        j.OuvrirObjet("driverJudgment");
+        j.Booleen("judged", c.jugement->juge);
+        if (c.jugement->juge) {
+            j.Booleen("accepted", c.jugement->statut == 0);
+            j.Nombre("status", c.jugement->statut);
+            j.Texte("statusName", c.jugement->nomStatut);
+            j.Texte("reason", c.jugement->raison);
+        }
+        j.FermerObjet();
+    }
     j.OuvrirTableau("pads");
     for (const PAD &p : c.canal.pads) {
         j.OuvrirObjet();
@@ -91,6 +102,10 @@ void EcrirePilote(EcrivainJson &j, const PiloteExamine &p)
     j.OuvrirTableau("missing");
     for (const std::string &m : p.manquants)
         j.Element(m);
+    j.FermerTableau();
+    j.OuvrirTableau("optional");
+    for (const std::string &f : p.facultatifs)
+        j.Element(f);
     j.FermerTableau();
     j.Booleen("identified", p.identifie);
     if (p.identifie) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "echeance.h"
+#include "explication.h"
 #include "faute.h"
 
 namespace pilote_reel {
@@ -22,12 +23,14 @@ short AttendreDescripteur(int fd, short evenements, uint32_t delaiMs);
 using Envoi = ssize_t (*)(int fd, const void *octets, size_t taille);
 
 // What EcrireLigne answers: all `taille` bytes sent before the deadline.
+// Each tells why it fails in `e` (when not null).
 Faute EcrireDescripteur(int fd, Envoi envoyer, const uint8_t *octets, size_t taille,
-                        const Echeance &echeance);
+                        const Echeance &echeance, Explication *e);
 // What LireLigne answers for a non-blocking descriptor: at most `delaiMs`
 // of waiting in poll() (0: no wait, only what is there), then one read; end
 // of file or a failure is Faute::Coupure.
-Faute LireDescripteur(int fd, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus);
+Faute LireDescripteur(int fd, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus,
+                      Explication *e);
 
 }  // namespace pilote_reel
 

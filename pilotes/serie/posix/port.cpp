@@ -2,11 +2,13 @@
 // control and the modem lines ignored (CLOCAL), written and read as any
 // descriptor (commun/posix/descripteur.cpp).
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "ligne.h"
@@ -107,36 +109,123 @@ bool EstPty(int fd)
 // and once asked for another frame refuses it from then on (EINVAL), in any
 // process: on a pty the frame is let go and the rest asked again as the pty
 // keeps it. A real port that refuses the frame is refused.
-bool Regler(int fd, const Destination &d)
+bool Regler(int fd, const Destination &d, const char *chemin, Explication *e)
 {
     termios t{};
-    if (!Demande(fd, d, &t))
+    if (!Demande(fd, d, &t)) {
+        ExpliquerSysteme(e, errno, "read the settings of %s", chemin);
         return false;
+    }
     if (Appliquer(fd, t))
         return true;
-    if (!EstPty(fd))
-        return false;
-    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
-    t.c_cflag |= CS8;
-    return Appliquer(fd, t);
+    const int erreur = errno;
+    if (EstPty(fd)) {
+        t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
+        t.c_cflag |= CS8;
+        if (Appliquer(fd, t))
+            return true;
+    }
+    ExpliquerSysteme(e, erreur, "set %s to %lu bauds %u%c%u (the device refuses these settings)",
+                     chemin, static_cast<unsigned long>(d.vitesse), d.bitsDonnees, d.parite,
+                     d.bitsArret);
+    return false;
+}
+
+// What a path that opens is when it is no terminal.
+const char *Sorte(int fd)
+{
+    struct stat etat {};
+    if (fstat(fd, &etat) != 0)
+        return "a file that is no terminal";
+    if (S_ISREG(etat.st_mode))
+        return "a regular file";
+    if (S_ISDIR(etat.st_mode))
+        return "a directory";
+    if (S_ISFIFO(etat.st_mode))
+        return "a FIFO";
+    if (S_ISSOCK(etat.st_mode))
+        return "a socket";
+    if (S_ISBLK(etat.st_mode))
+        return "a block device";
+    return "a character device that is no terminal";
+}
+
+// Whether the process is in group `groupe`, as its own or one more.
+bool DansLeGroupe(gid_t groupe)
+{
+    if (getegid() == groupe)
+        return true;
+    gid_t groupes[256];
+    const int n = getgroups(256, groupes);
+    for (int i = 0; i < n; ++i)
+        if (groupes[i] == groupe)
+            return true;
+    return false;
+}
+
+// Why a device is not allowed, as a Debian user first meets it: the
+// group that owns it (dialout), which the user is not in.
+void ExpliquerRefus(Explication *e, const char *chemin, int erreur)
+{
+    struct stat etat {};
+    ExpliquerSysteme(e, erreur, "open %s", chemin);
+    if (stat(chemin, &etat) != 0)
+        return;
+    if (DansLeGroupe(etat.st_gid)) {
+        Completer(e, " (mode %03o: the device allows this user no reading and writing)",
+                  static_cast<unsigned>(etat.st_mode & 0777));
+        return;
+    }
+    char tampon[1024];
+    group groupe{};
+    group *trouve = nullptr;
+    if (getgrgid_r(etat.st_gid, &groupe, tampon, sizeof tampon, &trouve) == 0 && trouve != nullptr)
+        Completer(e, " (the user is not in the group that owns the device: %s)", trouve->gr_name);
+    else
+        Completer(e, " (the user is not in the group that owns the device: gid %lu)",
+                  static_cast<unsigned long>(etat.st_gid));
+}
+
+// Why the device does not open: absent, not allowed, busy, or the system's
+// own words.
+void ExpliquerOuverture(Explication *e, const char *chemin, int erreur)
+{
+    if (erreur == EACCES || erreur == EPERM) {
+        ExpliquerRefus(e, chemin, erreur);
+        return;
+    }
+    ExpliquerSysteme(e, erreur, "open %s", chemin);
+    if (erreur == ENOENT || erreur == ENXIO || erreur == ENODEV)
+        Completer(e, " (no such device: unplugged, or named otherwise)");
+    else if (erreur == EBUSY)
+        Completer(e, " (another program holds it)");
 }
 
 }  // namespace
 
 Faute OuvrirLigne(const Destination &d, uint8_t, const Echeance &, Poignee *ligne)
 {
+    Explication *e = ligne->explication;
     // A name without a directory is a device under /dev/.
     char chemin[sizeof "/dev/" + sizeof d.appareil];
     std::snprintf(chemin, sizeof chemin, "%s%s", d.appareil[0] == '/' ? "" : "/dev/", d.appareil);
     int fd = open(chemin, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        ExpliquerOuverture(e, chemin, errno);
         return Faute::Ouverture;
-    if (!isatty(fd) || !Regler(fd, d)) {
+    }
+    if (!isatty(fd)) {
+        Expliquer(e, "%s is not a serial device: %s", chemin, Sorte(fd));
+        close(fd);
+        return Faute::Ouverture;
+    }
+    if (!Regler(fd, d, chemin, e)) {
         close(fd);
         return Faute::Ouverture;
     }
     tcflush(fd, TCIOFLUSH);
-    *ligne = Poignee{fd};
+    ligne->systeme = fd;
+    ligne->attenteLecture = 0;
     return Faute::Aucune;
 }
 
@@ -147,12 +236,14 @@ void FermerLigne(const Poignee &ligne)
 
 Faute EcrireLigne(const Poignee &ligne, const uint8_t *octets, size_t taille, const Echeance &echeance)
 {
-    return EcrireDescripteur(static_cast<int>(ligne.systeme), write, octets, taille, echeance);
+    return EcrireDescripteur(static_cast<int>(ligne.systeme), write, octets, taille, echeance,
+                             ligne.explication);
 }
 
 Faute LireLigne(Poignee &ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus)
 {
-    return LireDescripteur(static_cast<int>(ligne.systeme), octets, taille, delaiMs, lus);
+    return LireDescripteur(static_cast<int>(ligne.systeme), octets, taille, delaiMs, lus,
+                           ligne.explication);
 }
 
 }  // namespace pilote_reel

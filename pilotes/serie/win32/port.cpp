@@ -101,15 +101,33 @@ Faute OuvrirLigne(const Destination &d, uint8_t, const Echeance &, Poignee *lign
     const char *prefixe = std::strncmp(d.appareil, "\\\\.\\", 4) == 0 ? "" : "\\\\.\\";
     char nom[sizeof "\\\\.\\" + sizeof d.appareil];
     std::snprintf(nom, sizeof nom, "%s%s", prefixe, d.appareil);
+    Explication *e = ligne->explication;
     HANDLE h = CreateFileA(nom, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                            0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD erreur = GetLastError();
+        ExpliquerSysteme(e, static_cast<int>(erreur), "open %s", d.appareil);
+        // A COM port is opened by one program at a time.
+        if (erreur == ERROR_ACCESS_DENIED)
+            Completer(e, " (another program holds the port, or the user may not use it)");
+        else if (erreur == ERROR_FILE_NOT_FOUND || erreur == ERROR_PATH_NOT_FOUND)
+            Completer(e, " (no such port: unplugged, or named otherwise)");
         return Faute::Ouverture;
+    }
     if (!Regler(h, d) || !DelaisLecture(h, 0)) {
+        const int erreur = static_cast<int>(GetLastError());
+        // A file or a pipe opens too, and refuses every port setting.
+        if (GetFileType(h) != FILE_TYPE_CHAR)
+            Expliquer(e, "%s is not a serial device", d.appareil);
+        else
+            ExpliquerSysteme(e, erreur, "set %s to %lu bauds %u%c%u (the port refuses these settings)",
+                             d.appareil, static_cast<unsigned long>(d.vitesse), d.bitsDonnees,
+                             d.parite, d.bitsArret);
         CloseHandle(h);
         return Faute::Ouverture;
     }
-    *ligne = Poignee{reinterpret_cast<intptr_t>(h)};
+    ligne->systeme = reinterpret_cast<intptr_t>(h);
+    ligne->attenteLecture = 0;
     return Faute::Aucune;
 }
 
@@ -126,9 +144,16 @@ Faute EcrireLigne(const Poignee &ligne, const uint8_t *octets, size_t taille, co
     if (restant == 0)
         return Faute::Delai;
     DWORD ecrits = 0;
-    if (!DelaisEcriture(h, restant) || !WriteFile(h, octets, static_cast<DWORD>(taille), &ecrits, nullptr))
+    if (!DelaisEcriture(h, restant) || !WriteFile(h, octets, static_cast<DWORD>(taille), &ecrits, nullptr)) {
+        ExpliquerSysteme(ligne.explication, static_cast<int>(GetLastError()), "write");
         return Faute::Coupure;
-    return ecrits == taille ? Faute::Aucune : Faute::Delai;
+    }
+    if (ecrits == taille)
+        return Faute::Aucune;
+    Expliquer(ligne.explication, "the line took %lu of the %lu bytes of the message within %lu ms",
+              static_cast<unsigned long>(ecrits), static_cast<unsigned long>(taille),
+              static_cast<unsigned long>(echeance.Delai()));
+    return Faute::Delai;
 }
 
 // The wait is for one byte only, then what else is there is taken at once:
@@ -138,14 +163,22 @@ Faute LireLigne(Poignee &ligne, uint8_t *octets, size_t taille, uint32_t delaiMs
 {
     HANDLE h = reinterpret_cast<HANDLE>(ligne.systeme);
     DWORD n = 0;
-    if (!DelaisLecture(h, delaiMs) || !ReadFile(h, octets, 1, &n, nullptr))
+    if (!DelaisLecture(h, delaiMs) || !ReadFile(h, octets, 1, &n, nullptr)) {
+        ExpliquerSysteme(ligne.explication, static_cast<int>(GetLastError()), "read");
         return Faute::Coupure;
-    if (n == 0)
-        return PortVivant(h) ? Faute::Delai : Faute::Coupure;
+    }
+    if (n == 0) {
+        if (PortVivant(h))
+            return Faute::Delai;
+        Expliquer(ligne.explication, "the device is gone (its port reports an error)");
+        return Faute::Coupure;
+    }
     DWORD suite = 0;
     if (taille > 1 && (!DelaisLecture(h, 0) ||
-                       !ReadFile(h, octets + 1, static_cast<DWORD>(taille - 1), &suite, nullptr)))
+                       !ReadFile(h, octets + 1, static_cast<DWORD>(taille - 1), &suite, nullptr))) {
+        ExpliquerSysteme(ligne.explication, static_cast<int>(GetLastError()), "read");
         return Faute::Coupure;
+    }
     *lus = 1 + suite;
     return Faute::Aucune;
 }

@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "ligne.h"
 #include "posix/descripteur.h"
@@ -23,22 +24,40 @@
 namespace pilote_reel {
 namespace {
 
-int Connecter(const addrinfo *a, uint32_t delaiMs)
+// The address as a reason shows it: 192.168.1.20:4001, [::1]:4001.
+void NommerAdresse(const addrinfo *a, uint32_t port, char *nom, size_t taille)
 {
+    char hote[NI_MAXHOST] = "?";
+    getnameinfo(a->ai_addr, a->ai_addrlen, hote, sizeof hote, nullptr, 0, NI_NUMERICHOST);
+    std::snprintf(nom, taille, a->ai_family == AF_INET6 ? "[%s]:%u" : "%s:%u", hote,
+                  static_cast<unsigned>(port));
+}
+
+int Connecter(const addrinfo *a, uint32_t port, uint32_t delaiMs, Explication *e)
+{
+    char nom[NI_MAXHOST + 16];
+    NommerAdresse(a, port, nom, sizeof nom);
     int s = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
-    if (s < 0)
+    if (s < 0) {
+        ExpliquerSysteme(e, errno, "socket for %s", nom);
         return -1;
+    }
     int un = 1;
     setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
     int erreur = connect(s, a->ai_addr, a->ai_addrlen) == 0 ? 0 : errno;
-    if (erreur == EINPROGRESS &&
-        (AttendreDescripteur(s, POLLOUT, delaiMs) & (POLLOUT | POLLERR | POLLHUP))) {
-        socklen_t taille = sizeof erreur;
-        if (getsockopt(s, SOL_SOCKET, SO_ERROR, &erreur, &taille) != 0)
-            erreur = errno;
+    if (erreur == EINPROGRESS) {
+        if (AttendreDescripteur(s, POLLOUT, delaiMs) & (POLLOUT | POLLERR | POLLHUP)) {
+            socklen_t taille = sizeof erreur;
+            if (getsockopt(s, SOL_SOCKET, SO_ERROR, &erreur, &taille) != 0)
+                erreur = errno;
+        } else {
+            Expliquer(e, "connect %s: no answer within %lu ms", nom, static_cast<unsigned long>(delaiMs));
+        }
     }
     if (erreur == 0 && fcntl(s, F_SETFL, 0) == 0)
         return s;
+    if (erreur != EINPROGRESS)
+        ExpliquerSysteme(e, erreur != 0 ? erreur : errno, "connect %s", nom);
     close(s);
     return -1;
 }
@@ -65,9 +84,13 @@ bool DireAttente(Poignee &ligne, uint32_t delaiMs)
 
 Faute OuvrirLigne(const Destination &d, uint8_t pad, const Echeance &echeance, Poignee *ligne)
 {
+    Explication *e = ligne->explication;
     const uint32_t port = uint32_t{d.port} + pad;
-    if (port > 65535)
+    if (port > 65535) {
+        Expliquer(e, "PAD %u is served on port %lu + %u, above 65535", pad,
+                  static_cast<unsigned long>(d.port), pad);
         return Faute::Ouverture;
+    }
     char service[8];
     std::snprintf(service, sizeof service, "%u", static_cast<unsigned>(port));
     // Zeroed hints: IPv4 and IPv6 alike.
@@ -76,16 +99,24 @@ Faute OuvrirLigne(const Destination &d, uint8_t pad, const Echeance &echeance, P
     indices.ai_flags = AI_NUMERICSERV;
     addrinfo *liste = nullptr;
     const int resolution = getaddrinfo(d.hote, service, &indices, &liste);
-    if (resolution != 0)
+    if (resolution != 0) {
+        Expliquer(e, "resolve %s: %s", d.hote,
+                  resolution == EAI_SYSTEM ? std::strerror(errno) : gai_strerror(resolution));
         return resolution == EAI_MEMORY ? Faute::Memoire : Faute::Ouverture;
+    }
     Faute f = Faute::Ouverture;
     for (const addrinfo *a = liste; a != nullptr; a = a->ai_next) {
         const uint32_t restant = echeance.Restant();
-        if (restant == 0)
+        if (restant == 0) {
+            if (a == liste)
+                Expliquer(e, "connect %s:%lu: the exchange's %lu ms were up", d.hote,
+                          static_cast<unsigned long>(port), static_cast<unsigned long>(echeance.Delai()));
             break;
-        int s = Connecter(a, restant);
+        }
+        int s = Connecter(a, port, restant, e);
         if (s >= 0) {
-            *ligne = Poignee{s};
+            ligne->systeme = s;
+            ligne->attenteLecture = 0;
             f = Faute::Aucune;
             break;
         }
@@ -101,15 +132,18 @@ void FermerLigne(const Poignee &ligne)
 
 Faute EcrireLigne(const Poignee &ligne, const uint8_t *octets, size_t taille, const Echeance &echeance)
 {
-    return EcrireDescripteur(static_cast<int>(ligne.systeme), EnvoyerSansSignal, octets, taille, echeance);
+    return EcrireDescripteur(static_cast<int>(ligne.systeme), EnvoyerSansSignal, octets, taille,
+                             echeance, ligne.explication);
 }
 
 Faute LireLigne(Poignee &ligne, uint8_t *octets, size_t taille, uint32_t delaiMs, size_t *lus)
 {
     const int s = static_cast<int>(ligne.systeme);
     // With no time to wait, only what is there.
-    if (delaiMs > 0 && !DireAttente(ligne, delaiMs))
+    if (delaiMs > 0 && !DireAttente(ligne, delaiMs)) {
+        ExpliquerSysteme(ligne.explication, errno, "set the socket's receive timeout");
         return Faute::Coupure;
+    }
     ssize_t n;
     do
         n = recv(s, octets, taille, delaiMs == 0 ? MSG_DONTWAIT : 0);
@@ -121,6 +155,10 @@ Faute LireLigne(Poignee &ligne, uint8_t *octets, size_t taille, uint32_t delaiMs
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
         return Faute::Delai;
     // 0: the other end has closed; else reset, or the connection failed.
+    if (n == 0)
+        Expliquer(ligne.explication, "the reader closed the connection");
+    else
+        ExpliquerSysteme(ligne.explication, errno, "recv");
     return Faute::Coupure;
 }
 

@@ -20,7 +20,21 @@ namespace {
 // ends the process ("cannot allocate memory for thread-local data").
 __attribute__((tls_model("initial-exec"))) thread_local uint32_t identifiantDuFil = 0;
 
+// The thread's word (MotDuFil), in the static TLS block for the same reason
+// (8 bytes more of the reserve).
+__attribute__((tls_model("initial-exec"))) thread_local void *motDuFil = nullptr;
+
 }  // namespace
+
+void *PlateformePosix::MotDuFil()
+{
+    return motDuFil;
+}
+
+void PlateformePosix::FixerMotDuFil(void *mot)
+{
+    motDuFil = mot;
+}
 
 uint32_t PlateformePosix::IdentifiantFil()
 {

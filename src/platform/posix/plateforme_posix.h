@@ -60,6 +60,8 @@ public:
     void Ceder() override;
     uint64_t InstantNs() override;
     uint32_t IdentifiantFil() override;
+    void *MotDuFil() override;
+    void FixerMotDuFil(void *mot) override;
 
     // attente.cpp: a futex.
     void AttendreChangement(const std::atomic<uint32_t> &mot, uint32_t attendu,
@@ -79,6 +81,15 @@ public:
     bool RemplacerFichier(const char *chemin, const void *octets, size_t taille,
                           IdentiteFichier &identite) override;
     bool SupprimerFichierEcrit(const char *chemin, const IdentiteFichier &identite) override;
+
+    // journal.cpp: getenv, a descriptor opened O_APPEND, the process id and
+    // the clocks.
+    uint32_t LireVariable(const char *nom, char *tampon, uint32_t taille) override;
+    PoigneeAjout OuvrirAjout(const char *chemin) override;
+    bool Ajouter(PoigneeAjout fichier, const void *octets, size_t taille) override;
+    void FermerAjout(PoigneeAjout fichier) override;
+    uint32_t IdentifiantProcessus() override;
+    uint64_t HeureMicrosecondes() override;
 
     // sortie.cpp: a handler of this module run first at process exit.
     bool InscrireSortie(RappelSortie rappel) override;

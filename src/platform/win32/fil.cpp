@@ -27,7 +27,42 @@ uint64_t Frequence()
     return f;
 }
 
+// The system's slot for the thread's word (MotDuFil), taken at the first
+// setting: a library that never journals never takes one. Given back at
+// unload (LibererMotDuFil), so that loads without end take none for good.
+INIT_ONCE slotPris = INIT_ONCE_STATIC_INIT;
+std::atomic<DWORD> slot{TLS_OUT_OF_INDEXES};
+
+BOOL CALLBACK PrendreSlot(INIT_ONCE *, void *, void **)
+{
+    slot.store(TlsAlloc());
+    return TRUE;
+}
+
 }  // namespace
+
+void *PlateformeWin32::MotDuFil()
+{
+    const DWORD s = slot.load();
+    return s == TLS_OUT_OF_INDEXES ? nullptr : TlsGetValue(s);
+}
+
+void PlateformeWin32::FixerMotDuFil(void *mot)
+{
+    InitOnceExecuteOnce(&slotPris, PrendreSlot, nullptr, nullptr);
+    const DWORD s = slot.load();
+    if (s != TLS_OUT_OF_INDEXES)
+        TlsSetValue(s, mot);
+}
+
+// At unload, when no call runs.
+void LibererMotDuFil()
+{
+    const DWORD s = slot.exchange(TLS_OUT_OF_INDEXES);
+    if (s != TLS_OUT_OF_INDEXES)
+        TlsFree(s);
+    InitOnceInitialize(&slotPris);
+}
 
 void PlateformeWin32::Dormir(uint32_t ms)
 {

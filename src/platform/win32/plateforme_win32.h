@@ -49,6 +49,8 @@ public:
     void Ceder() override;
     uint64_t InstantNs() override;
     uint32_t IdentifiantFil() override;
+    void *MotDuFil() override;
+    void FixerMotDuFil(void *mot) override;
 
     // attente.cpp: condition variables over a table of buckets.
     void AttendreChangement(const std::atomic<uint32_t> &mot, uint32_t attendu,
@@ -69,6 +71,15 @@ public:
                           IdentiteFichier &identite) override;
     bool SupprimerFichierEcrit(const char *chemin, const IdentiteFichier &identite) override;
 
+    // journal.cpp: GetEnvironmentVariableA, a file opened for appending only
+    // (FILE_APPEND_DATA), the process id and the clocks.
+    uint32_t LireVariable(const char *nom, char *tampon, uint32_t taille) override;
+    PoigneeAjout OuvrirAjout(const char *chemin) override;
+    bool Ajouter(PoigneeAjout fichier, const void *octets, size_t taille) override;
+    void FermerAjout(PoigneeAjout fichier) override;
+    uint32_t IdentifiantProcessus() override;
+    uint64_t HeureMicrosecondes() override;
+
     // sortie.cpp: no order at process exit to be had.
     bool InscrireSortie(RappelSortie rappel) override;
 };
@@ -76,6 +87,8 @@ public:
 // memoire.cpp: gives the table of the 64-bit build's block keys back once
 // it is empty (LibererRessourcesSysteme); nothing in a 32-bit build.
 void ViderBlocs();
+// Gives back the system's slot of the threads' word (fil.cpp).
+void LibererMotDuFil();
 
 }  // namespace mirdo::win32
 

@@ -23,11 +23,13 @@ Plateforme &PlateformeSysteme()
     return instance.plateforme;
 }
 
-// The Win32 layer holds nothing the system does not release with the process,
-// but the 64-bit build's table of block keys.
+// The Win32 layer holds nothing else the system does not release with the
+// process: the threads' word's slot is not released when the module is, nor
+// the 64-bit build's table of block keys.
 void LibererRessourcesSysteme()
 {
     win32::ViderBlocs();
+    win32::LibererMotDuFil();
 }
 
 }  // namespace mirdo

@@ -48,3 +48,25 @@ Resultat PiloteReel::Echanger(uint32_t typeCanal, uint32_t numIndex, uint32_t nu
 }
 
 }  // namespace mirdo::test
+
+namespace mirdo::test {
+
+std::string PiloteReel::Raison(uint32_t typeCanal, uint32_t numIndex) const
+{
+    const auto raison = bibliotheque_.Resoudre<ProLastError_t>("ProLastError");
+    char texte[MIRDO_TAILLE_RAISON];
+    if (raison == nullptr || raison(typeCanal, numIndex, texte, sizeof texte) != 0)
+        return "";
+    return texte;
+}
+
+std::string PiloteReel::NomStatut(uint16_t statut) const
+{
+    const auto nom = bibliotheque_.Resoudre<ProStatusName_t>("ProStatusName");
+    char texte[MIRDO_TAILLE_NOM_STATUT];
+    if (nom == nullptr || nom(statut, texte, sizeof texte) != 0)
+        return "";
+    return texte;
+}
+
+}  // namespace mirdo::test

@@ -33,6 +33,12 @@ public:
                       const std::string &message, uint32_t taille = 256,
                       uint32_t parametre = 0) const;
 
+    // What the driver says through its optional entry points: why the
+    // channel's last call failed (ProLastError), empty when it says
+    // nothing; the name of one of its statuses (ProStatusName).
+    std::string Raison(uint32_t typeCanal, uint32_t numIndex) const;
+    std::string NomStatut(uint16_t statut) const;
+
 private:
     Bibliotheque bibliotheque_;
     EntreesPilote entrees_;
