@@ -1,7 +1,7 @@
 # The installed layout, shared by the installation rules and the tool: the
 # tool finds the library, the simulated driver and the example configuration
 # from its own folder, through the relative paths set here
-# (tools/mirdo/emplacements.h), so an installed copy works under any prefix.
+# (tools/mirdo/commandes/emplacements.h), so an installed copy works under any prefix.
 include(GNUInstallDirs)
 
 set(MIRDO_INSTALL_PILOTES ${CMAKE_INSTALL_LIBDIR}/mirdo/pilotes)

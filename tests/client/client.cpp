@@ -146,7 +146,7 @@ TEST(Client, RepertoireInutilisable)
 // the Windows directory (these tests run one at a time) and removes it after.
 #include <sstream>
 
-#include "mirdo/commandes.h"
+#include "mirdo/commandes/commandes.h"
 
 namespace mirdo::test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "banc.h"
 #include "bibliotheque_client.h"
-#include "mirdo/commandes.h"
+#include "mirdo/commandes/commandes.h"
 #include "mirdo_statuts.h"
 
 namespace mirdo::test {

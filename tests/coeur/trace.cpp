@@ -11,7 +11,7 @@
 #include "frame/marque.h"
 #include "frame/texte.h"
 #include "mirdo.h"
-#include "mirdo/decodage_trace.h"
+#include "mirdo/rendu/decodage_trace.h"
 #include "services_essai.h"
 
 #ifdef _WIN32

@@ -13,7 +13,7 @@
 #include "frame/etat.h"
 #include "installation.h"
 #include "mirdo.h"
-#include "mirdo/decodage_trace.h"
+#include "mirdo/rendu/decodage_trace.h"
 
 #ifndef _WIN32
 #include <signal.h>

@@ -47,7 +47,7 @@ endforeach()
 # The tool reaches the core only through the examination interface (it reads
 # records with the installed include/mirdo_enregistrements.h), and the system
 # only from its posix/ and win32/ files (OUTIL_PERMIS: the headers of the core
-# it may include, comma-separated).
+# it may include, comma-separated); its folders include downward only.
 if(DEFINED OUTIL_PERMIS)
   string(REPLACE "," ";" OUTIL_PERMIS "${OUTIL_PERMIS}")
   file(GLOB_RECURSE fichiers RELATIVE ${RACINE} ${RACINE}/tools/*.h ${RACINE}/tools/*.cpp)
@@ -56,6 +56,14 @@ if(DEFINED OUTIL_PERMIS)
     foreach(l IN LISTS lignes)
       if(NOT f MATCHES "/(posix|win32)/" AND l MATCHES "#[ \t]*include[ \t]*<(${systeme})")
         list(APPEND fautes "${f}: system header ${CMAKE_MATCH_1} outside the tool's posix/ and win32/")
+      endif()
+      # The tool's folders, one per library, include downward only: rendu/
+      # nothing of the others, verification/ nothing of commandes/.
+      if(f MATCHES "^tools/mirdo/rendu/" AND l MATCHES "\"mirdo/(verification|commandes)/")
+        list(APPEND fautes "${f}: rendu/ includes mirdo/${CMAKE_MATCH_1}/")
+      endif()
+      if(l MATCHES "\"mirdo/commandes/" AND f MATCHES "^tools/mirdo/verification/")
+        list(APPEND fautes "${f}: verification/ includes mirdo/commandes/")
       endif()
       if(l MATCHES "\"((platform|frame|store|config|drivers|diag|cycle|services)/[^\"]+)\"")
         list(FIND OUTIL_PERMIS ${CMAKE_MATCH_1} permis)

@@ -81,7 +81,7 @@ endif()
 
 file(GLOB_RECURSE installes RELATIVE ${PREFIXE} ${PREFIXE}/*)
 foreach(f IN LISTS installes)
-  if(f MATCHES "pilote_test|pilote_incomplet|tests_|benchmark|gtest|mirdo_statique|mirdo_outils")
+  if(f MATCHES "pilote_test|pilote_incomplet|tests_|benchmark|gtest|mirdo_statique|mirdo_commandes")
     message(FATAL_ERROR "installed although it serves the tests only: ${f}")
   endif()
 endforeach()

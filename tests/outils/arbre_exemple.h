@@ -3,7 +3,7 @@
 #ifndef MIRDO_TESTS_OUTILS_ARBRE_EXEMPLE_H
 #define MIRDO_TESTS_OUTILS_ARBRE_EXEMPLE_H
 
-#include "mirdo/modele_trace.h"
+#include "mirdo/rendu/modele_trace.h"
 
 namespace mirdo::essais {
 

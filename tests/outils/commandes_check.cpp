@@ -8,9 +8,9 @@
 
 #include "commandes_essai.h"
 #include "installation.h"
-#include "mirdo/rendu_dot.h"
-#include "mirdo/rendu_examen.h"
-#include "mirdo/statut_texte.h"
+#include "mirdo/verification/rendu_dot.h"
+#include "mirdo/verification/rendu_examen.h"
+#include "mirdo/rendu/statut_texte.h"
 #include "mirdo_statuts.h"
 
 namespace mirdo::essais {

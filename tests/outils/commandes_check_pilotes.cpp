@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "commandes_essai.h"
-#include "mirdo/examen_configuration.h"
+#include "mirdo/verification/examen_configuration.h"
 
 namespace mirdo::essais {
 namespace {

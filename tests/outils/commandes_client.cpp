@@ -8,7 +8,7 @@
 
 #include "commandes_essai.h"
 #include "installation.h"
-#include "mirdo/bibliotheque_mirdo.h"
+#include "mirdo/commandes/bibliotheque_mirdo.h"
 #include "pilote_test_controle.h"
 
 #ifdef _WIN32

@@ -9,11 +9,11 @@
 
 #include "commandes_essai.h"
 #include "fabrique_trace.h"
-#include "mirdo/analyse_arguments.h"
-#include "mirdo/bibliotheque_mirdo.h"
-#include "mirdo/decodage_trace.h"
-#include "mirdo/emplacements.h"
-#include "mirdo/rendu_texte.h"
+#include "mirdo/commandes/analyse_arguments.h"
+#include "mirdo/commandes/bibliotheque_mirdo.h"
+#include "mirdo/rendu/decodage_trace.h"
+#include "mirdo/commandes/emplacements.h"
+#include "mirdo/rendu/rendu_texte.h"
 #include "pilote_test_controle.h"
 
 namespace mirdo::essais {

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "mirdo/commandes.h"
+#include "mirdo/commandes/commandes.h"
 
 namespace mirdo::essais {
 

@@ -2,10 +2,10 @@
 // the copy of a configuration for the demo, the kinds of usDump records.
 #include <gtest/gtest.h>
 
-#include "mirdo/adaptation_config.h"
-#include "mirdo/collecte_enregistrements.h"
-#include "mirdo/octets_texte.h"
-#include "mirdo/statut_texte.h"
+#include "mirdo/commandes/adaptation_config.h"
+#include "mirdo/rendu/collecte_enregistrements.h"
+#include "mirdo/rendu/octets_texte.h"
+#include "mirdo/rendu/statut_texte.h"
 
 namespace mirdo::outils {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "arbre_exemple.h"
 #include "fabrique_trace.h"
-#include "mirdo/commandes.h"
-#include "mirdo/rendu_json.h"
-#include "mirdo/rendu_texte.h"
+#include "mirdo/commandes/commandes.h"
+#include "mirdo/rendu/rendu_json.h"
+#include "mirdo/rendu/rendu_texte.h"
 
 #ifdef _WIN32
 #include <process.h>

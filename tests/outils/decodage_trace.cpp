@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fabrique_trace.h"
-#include "mirdo/decodage_trace.h"
+#include "mirdo/rendu/decodage_trace.h"
 #include "store/enregistrements.h"
 
 using namespace mirdo;

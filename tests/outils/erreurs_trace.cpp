@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "fabrique_trace.h"
-#include "mirdo/decodage_trace.h"
+#include "mirdo/rendu/decodage_trace.h"
 #include "store/enregistrements.h"
 
 using namespace mirdo;

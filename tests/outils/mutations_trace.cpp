@@ -6,9 +6,9 @@
 #include <random>
 
 #include "fabrique_trace.h"
-#include "mirdo/decodage_trace.h"
-#include "mirdo/rendu_json.h"
-#include "mirdo/rendu_texte.h"
+#include "mirdo/rendu/decodage_trace.h"
+#include "mirdo/rendu/rendu_json.h"
+#include "mirdo/rendu/rendu_texte.h"
 #include "store/enregistrements.h"
 
 using namespace mirdo;

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "arbre_exemple.h"
-#include "mirdo/ecrivain_json.h"
-#include "mirdo/rendu_json.h"
+#include "mirdo/rendu/ecrivain_json.h"
+#include "mirdo/rendu/rendu_json.h"
 
 using namespace mirdo::outils;
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "arbre_exemple.h"
-#include "mirdo/rendu_texte.h"
+#include "mirdo/rendu/rendu_texte.h"
 
 using namespace mirdo::outils;
 

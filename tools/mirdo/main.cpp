@@ -1,10 +1,10 @@
 // mirdo: the command-line tool around a MIRDOW32 store. Everything but the
-// catch-all lives in mirdo_outils, where the tests reach it.
+// catch-all lives in mirdo_commandes, where the tests reach it.
 #include <cstdio>
 #include <exception>
 #include <iostream>
 
-#include "mirdo/commandes.h"
+#include "mirdo/commandes/commandes.h"
 
 int main(int argc, char **argv)
 {
