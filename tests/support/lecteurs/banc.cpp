@@ -30,8 +30,11 @@ std::string Banc::Faute() const
 
 std::string Banc::Texte(const std::string &options) const
 {
+    // A bench that could not start (Faute() says why) names no device: the
+    // test fails on its Faute(), not on the text.
     std::string debut = sorte_ == Sorte::Tcp ? "127.0.0.1:" + std::to_string(serveur_->Port())
-                                             : pty_->Appareil();
+                        : pty_               ? pty_->Appareil()
+                                             : "";
     return options.empty() ? debut : debut + " " + options;
 }
 
