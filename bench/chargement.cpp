@@ -24,9 +24,8 @@ std::string Configuration(int canaux)
         for (int p = 1; p <= 10; ++p) {
             ini << "[Canal" << c << ".PAD" << p << "]\nPAD=" << p << "\nNbLAD=10\n";
             for (int l = 1; l <= 10; ++l)
-                ini << "[Canal" << c << ".PAD" << p << ".LAD" << l << "]\nLAD=" << l
-                    << "\nNomLAD=N" << ++numero << "\nNbAlias=2\nNomAlias1=A" << l
-                    << "\nNomAlias2=B" << l << "\n";
+                ini << "[Canal" << c << ".PAD" << p << ".LAD" << l << "]\nLAD=" << l << "\nNomLAD=N"
+                    << ++numero << "\nNbAlias=2\nNomAlias1=A" << l << "\nNomAlias2=B" << l << "\n";
         }
     }
     return ini.str();
@@ -50,9 +49,9 @@ void BM_ChargerConfiguration(benchmark::State &state)
     }
     const int64_t noeuds = canaux * 411;
     state.counters["noeuds"] = static_cast<double>(noeuds);
-    state.counters["par_noeud"] = benchmark::Counter(static_cast<double>(noeuds) * state.iterations(),
-                                                     benchmark::Counter::kIsRate |
-                                                         benchmark::Counter::kInvert);
+    state.counters["par_noeud"] =
+        benchmark::Counter(static_cast<double>(noeuds) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ChargerConfiguration)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 

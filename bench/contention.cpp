@@ -32,7 +32,8 @@ std::string Configuration(const std::string &pilote, int latence, bool trace,
 {
     std::ostringstream ini;
     ini << "[CONFIG]\nNbCanaux=1\n[Canal1]\nTcanal=1\nIndex=1\nProtocole=1\nNbPAD=1\n"
-        << "Caracteristiques=LAT=" << latence << "\n[Canal1.PAD1]\nPAD=1\nNbLAD=" << LECTEURS << "\n";
+        << "Caracteristiques=LAT=" << latence << "\n[Canal1.PAD1]\nPAD=1\nNbLAD=" << LECTEURS
+        << "\n";
     for (int l = 1; l <= LECTEURS; ++l)
         ini << "[Canal1.PAD1.LAD" << l << "]\nLAD=" << l << "\nNomLAD=R" << l << "\n";
     ini << "[Protocole1]\nNomLib=" << pilote << "\n";
@@ -58,7 +59,8 @@ void Exchanger(Fil &fil, const std::atomic<bool> &fin)
             fil.echec = true;
             return;
         }
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Horloge::now() - debut);
+        const auto ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(Horloge::now() - debut);
         fil.durees.push_back(static_cast<uint32_t>(std::min<int64_t>(ns.count(), UINT32_MAX)));
     }
 }
@@ -134,9 +136,18 @@ void Contention(benchmark::State &state, int latence, bool trace)
     inst.Decharger();
 }
 
-void BM_Contention(benchmark::State &state) { Contention(state, 0, false); }
-void BM_ContentionLatence1ms(benchmark::State &state) { Contention(state, 1, false); }
-void BM_ContentionTrace(benchmark::State &state) { Contention(state, 0, true); }
+void BM_Contention(benchmark::State &state)
+{
+    Contention(state, 0, false);
+}
+void BM_ContentionLatence1ms(benchmark::State &state)
+{
+    Contention(state, 1, false);
+}
+void BM_ContentionTrace(benchmark::State &state)
+{
+    Contention(state, 0, true);
+}
 
 // N threads wait for the busy mark while it is held for a second, as a driver
 // doing I/O in ProConnect holds it: what each waiter costs the machine, as
@@ -159,7 +170,8 @@ void BM_AttenteMarqueTenue(benchmark::State &state)
                 const auto debut = Horloge::now();
                 ++partis;
                 mirdo::AttendreLibre();
-                murs[static_cast<size_t>(i)] = std::chrono::duration<double>(Horloge::now() - debut).count();
+                murs[static_cast<size_t>(i)] =
+                    std::chrono::duration<double>(Horloge::now() - debut).count();
                 cpus[static_cast<size_t>(i)] = mirdo::test::TempsProcesseurFil() - cpuAvant;
                 mirdo::SortirAPI();
             });
@@ -178,9 +190,16 @@ void BM_AttenteMarqueTenue(benchmark::State &state)
     state.counters["cpu_sur_mur"] = mur > 0 ? cpu / mur : 0.0;
     inst.Decharger();
 }
-BENCHMARK(BM_AttenteMarqueTenue)->Arg(1)->Arg(4)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AttenteMarqueTenue)
+    ->Arg(1)
+    ->Arg(4)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
-#define MIRDO_FILS ->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond)
+#define MIRDO_FILS                                                                 \
+    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Iterations(1)->UseRealTime()->Unit( \
+        benchmark::kMillisecond)
 BENCHMARK(BM_Contention) MIRDO_FILS;
 BENCHMARK(BM_ContentionLatence1ms) MIRDO_FILS;
 BENCHMARK(BM_ContentionTrace) MIRDO_FILS;

@@ -57,8 +57,7 @@ void BM_Echange(benchmark::State &state)
     char reponse[16];
     for (auto _ : state) {
         uint32_t lgMessage = 8, lgReponse = sizeof reponse;
-        if (Echange(banc.session, 0, message, &lgMessage, reponse, &lgReponse) != 0)
-            {
+        if (Echange(banc.session, 0, message, &lgMessage, reponse, &lgReponse) != 0) {
             state.SkipWithError("exchange failed");
             break;
         }
@@ -143,7 +142,8 @@ void BM_EchangeZonesStatiques(benchmark::State &state)
     Banc banc(1);
     for (auto _ : state) {
         uint32_t lgMessage = 8, lgReponse = sizeof reponseStatique;
-        if (Echange(banc.session, 0, messageStatique, &lgMessage, reponseStatique, &lgReponse) != 0) {
+        if (Echange(banc.session, 0, messageStatique, &lgMessage, reponseStatique, &lgReponse) !=
+            0) {
             state.SkipWithError("exchange failed");
             break;
         }
@@ -162,8 +162,7 @@ void BM_ProExchangeDirect(benchmark::State &state)
     char reponse[16];
     for (auto _ : state) {
         uint32_t lgReponse = sizeof reponse;
-        if (entrees.ProExchange(1, 1, 1, 0, message, 8, reponse, &lgReponse) != 0)
-            {
+        if (entrees.ProExchange(1, 1, 1, 0, message, 8, reponse, &lgReponse) != 0) {
             state.SkipWithError("exchange failed");
             break;
         }
@@ -178,8 +177,7 @@ void BM_OuvrirFermer(benchmark::State &state)
     for (auto _ : state) {
         uint16_t num = 0, ex = 0;
         uint8_t lad = 0;
-        if (OuvrirSession("AUTRE", "L1", &num, &lad) != 0 || FermerSession(num, &ex) != 0)
-            {
+        if (OuvrirSession("AUTRE", "L1", &num, &lad) != 0 || FermerSession(num, &ex) != 0) {
             state.SkipWithError("open/close failed");
             break;
         }

@@ -157,9 +157,9 @@ void BM_Demarrage(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["noeuds"] = static_cast<double>(f.Noeuds());
-    state.counters["par_noeud_us"] = benchmark::Counter(
-        static_cast<double>(f.Noeuds()) * state.iterations() / 1e6,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["par_noeud_us"] =
+        benchmark::Counter(static_cast<double>(f.Noeuds()) * state.iterations() / 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Demarrage)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -250,8 +250,9 @@ void BM_DumpComplet(benchmark::State &state)
             state.SkipWithError("dump failed");
             return;
         }
-    state.counters["par_enregistrement_us"] = benchmark::Counter(
-        static_cast<double>(records) / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["par_enregistrement_us"] =
+        benchmark::Counter(static_cast<double>(records) / 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DumpComplet)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -272,8 +273,9 @@ void BM_DumpSecondeMarche(benchmark::State &state)
             return;
         }
     }
-    state.counters["par_enregistrement_us"] = benchmark::Counter(
-        static_cast<double>(records) / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["par_enregistrement_us"] =
+        benchmark::Counter(static_cast<double>(records) / 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DumpSecondeMarche)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 

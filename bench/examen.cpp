@@ -27,9 +27,9 @@ std::string Configuration(int canaux, int &lignes)
             lignes += 3;
             for (int l = 1; l <= 10; ++l) {
                 ++numero;
-                ini << "[Canal" << c << ".PAD" << p << ".LAD" << l << "]\nLAD=" << l
-                    << "\nNomLAD=N" << numero << "\nNbAlias=2\nNomAlias1=A" << numero
-                    << "\nNomAlias2=B" << numero << "\n";
+                ini << "[Canal" << c << ".PAD" << p << ".LAD" << l << "]\nLAD=" << l << "\nNomLAD=N"
+                    << numero << "\nNbAlias=2\nNomAlias1=A" << numero << "\nNomAlias2=B" << numero
+                    << "\n";
             }
             lignes += 10 * 6;
         }

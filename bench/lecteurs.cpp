@@ -60,7 +60,10 @@ void ParLePilote(benchmark::State &state, Sorte sorte)
     }
 }
 
-void BM_PiloteTcp(benchmark::State &state) { ParLePilote(state, Sorte::Tcp); }
+void BM_PiloteTcp(benchmark::State &state)
+{
+    ParLePilote(state, Sorte::Tcp);
+}
 BENCHMARK(BM_PiloteTcp)->UseRealTime();
 
 // The same request and answer with nothing but the socket calls.
@@ -86,7 +89,10 @@ void BM_PriseDirecte(benchmark::State &state)
 BENCHMARK(BM_PriseDirecte)->UseRealTime();
 
 #ifndef _WIN32
-void BM_PiloteSerie(benchmark::State &state) { ParLePilote(state, Sorte::Serie); }
+void BM_PiloteSerie(benchmark::State &state)
+{
+    ParLePilote(state, Sorte::Serie);
+}
 BENCHMARK(BM_PiloteSerie)->UseRealTime();
 
 void BM_PtyDirect(benchmark::State &state)
@@ -104,7 +110,8 @@ void BM_PtyDirect(benchmark::State &state)
         size_t recus = 0;
         while (recus < MESSAGE.size()) {
             pollfd p{fd, POLLIN, 0};
-            ssize_t n = poll(&p, 1, 1000) > 0 ? read(fd, reponse + recus, sizeof reponse - recus) : -1;
+            ssize_t n =
+                poll(&p, 1, 1000) > 0 ? read(fd, reponse + recus, sizeof reponse - recus) : -1;
             if (n <= 0)
                 break;
             recus += static_cast<size_t>(n);
@@ -264,8 +271,11 @@ int OuvrirNu(const Pair &pair)
 std::string Configuration(const std::string &pilote, const std::string &caracteristiques)
 {
     return "[CONFIG]\nNbCanaux=1\n[Canal1]\nTcanal=1\nIndex=1\nProtocole=1\nNbPAD=1\n"
-           "Caracteristiques=" + caracteristiques + "\n[Canal1.PAD1]\nPAD=0\nNbLAD=1\n"
-           "[Canal1.PAD1.LAD1]\nLAD=1\nNomLAD=BANC\n[Protocole1]\nNomLib=" + FichierPilote(pilote) + "\n";
+           "Caracteristiques=" +
+           caracteristiques +
+           "\n[Canal1.PAD1]\nPAD=0\nNbLAD=1\n"
+           "[Canal1.PAD1.LAD1]\nLAD=1\nNomLAD=BANC\n[Protocole1]\nNomLib=" +
+           FichierPilote(pilote) + "\n";
 }
 
 bool EchangeParLaBibliotheque(uint16_t session)
@@ -274,7 +284,8 @@ bool EchangeParLaBibliotheque(uint16_t session)
     std::memcpy(message, REQUETE, sizeof message);
     char reponse[64];
     uint32_t lgMessage = TAILLE, lgReponse = sizeof reponse;
-    return Echange(session, 0, message, &lgMessage, reponse, &lgReponse) == 0 && lgReponse == TAILLE;
+    return Echange(session, 0, message, &lgMessage, reponse, &lgReponse) == 0 &&
+           lgReponse == TAILLE;
 }
 
 // A block's time per round trip: wall clock, and the calling thread's own
@@ -296,8 +307,8 @@ bool Bloc(F allerRetour, Mesure *meilleure, double *ceBloc)
             return false;
     *ceBloc = (Secondes(CLOCK_MONOTONIC) - mur) / TOURS_PAR_BLOC;
     meilleure->mur = std::min(meilleure->mur, *ceBloc);
-    meilleure->processeur =
-        std::min(meilleure->processeur, (Secondes(CLOCK_THREAD_CPUTIME_ID) - processeur) / TOURS_PAR_BLOC);
+    meilleure->processeur = std::min(
+        meilleure->processeur, (Secondes(CLOCK_THREAD_CPUTIME_ID) - processeur) / TOURS_PAR_BLOC);
     return true;
 }
 
@@ -309,7 +320,8 @@ void EnAlternance(benchmark::State &state, bool serie)
         return;
     }
     const std::string pilote = serie ? "pilote_serie" : "pilote_tcp";
-    const std::string destination = serie ? pair.appareil : "127.0.0.1:" + std::to_string(pair.port);
+    const std::string destination =
+        serie ? pair.appareil : "127.0.0.1:" + std::to_string(pair.port);
     Installation inst;
     inst.InstallerPilote(pilote);
     inst.EcrireConfig(Configuration(pilote, destination + " FIN=0D"));
@@ -320,7 +332,8 @@ void EnAlternance(benchmark::State &state, bool serie)
     char application[MIRDO_TAILLE_NOM_APPLICATION], lecteur[MIRDO_TAILLE_NOM_LECTEUR];
     const int fd = OuvrirNu(pair);
     if (OuvrirSession("BANC", "BANC", &session, &lad) != 0 ||
-        DebutExclusivite((std::to_string(session) + ":3").c_str(), application, lecteur, &exclusivite) != 0 ||
+        DebutExclusivite((std::to_string(session) + ":3").c_str(), application, lecteur,
+                         &exclusivite) != 0 ||
         fd < 0) {
         state.SkipWithError("no session, no exclusivity or no bare line");
         return;
@@ -334,7 +347,8 @@ void EnAlternance(benchmark::State &state, bool serie)
                 state.SkipWithError("bare round trip failed");
                 break;
             }
-            if (!Bloc([session] { return EchangeParLaBibliotheque(session); }, &parEchange, &tEchange)) {
+            if (!Bloc([session] { return EchangeParLaBibliotheque(session); }, &parEchange,
+                      &tEchange)) {
                 state.SkipWithError("exchange failed");
                 break;
             }
@@ -352,10 +366,16 @@ void EnAlternance(benchmark::State &state, bool serie)
     state.counters["echange_cpu_us"] = parEchange.processeur * 1e6;
 }
 
-void BM_TcpEchangeContrePriseNue(benchmark::State &state) { EnAlternance(state, false); }
+void BM_TcpEchangeContrePriseNue(benchmark::State &state)
+{
+    EnAlternance(state, false);
+}
 BENCHMARK(BM_TcpEchangeContrePriseNue)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_SerieEchangeContrePtyNu(benchmark::State &state) { EnAlternance(state, true); }
+void BM_SerieEchangeContrePtyNu(benchmark::State &state)
+{
+    EnAlternance(state, true);
+}
 BENCHMARK(BM_SerieEchangeContrePtyNu)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace nu

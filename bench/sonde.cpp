@@ -132,8 +132,8 @@ void BM_CandidatFutexWakeOp(benchmark::State &etat)
     std::vector<uint32_t> zone(16);
     const int op = FUTEX_OP(FUTEX_OP_ADD, 0, FUTEX_OP_CMP_EQ, -2048);
     for (auto _ : etat)
-        benchmark::DoNotOptimize(syscall(SYS_futex, &motVeille, FUTEX_WAKE_OP_PRIVATE, 0, 0,
-                                         zone.data(), op));
+        benchmark::DoNotOptimize(
+            syscall(SYS_futex, &motVeille, FUTEX_WAKE_OP_PRIVATE, 0, 0, zone.data(), op));
 }
 BENCHMARK(BM_CandidatFutexWakeOp);
 

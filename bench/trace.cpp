@@ -45,9 +45,9 @@ void BM_EcrireTrace(benchmark::State &state)
     }
     const int64_t noeuds = canaux * 211;
     state.counters["noeuds"] = static_cast<double>(noeuds);
-    state.counters["par_noeud"] = benchmark::Counter(static_cast<double>(noeuds) * state.iterations(),
-                                                     benchmark::Counter::kIsRate |
-                                                         benchmark::Counter::kInvert);
+    state.counters["par_noeud"] =
+        benchmark::Counter(static_cast<double>(noeuds) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EcrireTrace)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *octets, size_t taille)
 {
     const std::string chemin = Repertoire() + "mirdo.ini";
     std::FILE *fichier = std::fopen(chemin.c_str(), "wb");
-    if (fichier == nullptr || std::fwrite(octets, 1, taille, fichier) != taille || std::fclose(fichier) != 0)
+    if (fichier == nullptr || std::fwrite(octets, 1, taille, fichier) != taille ||
+        std::fclose(fichier) != 0)
         std::abort();
     mirdo::ReinitialiserGestionnaire();
     if (!mirdo::AttacherProcessus())

@@ -26,7 +26,8 @@ uint16_t Regles(const std::string &texte, ListeExclusivite &liste)
     size_t debut = 0;
     for (;;) {
         const size_t virgule = texte.find(',', debut);
-        const std::string entree = texte.substr(debut, virgule == std::string::npos ? std::string::npos : virgule - debut);
+        const std::string entree =
+            texte.substr(debut, virgule == std::string::npos ? std::string::npos : virgule - debut);
         if (!entree.empty()) {
             const size_t deuxPoints = entree.find(':');
             const std::string session = entree.substr(0, deuxPoints);
@@ -40,7 +41,8 @@ uint16_t Regles(const std::string &texte, ListeExclusivite &liste)
                     return 0x4000;
             if (deuxPoints == std::string::npos)
                 return 0x4000;
-            const uint16_t type = static_cast<uint16_t>(mirdo::ConvertirDecimal(entree.c_str() + deuxPoints + 1));
+            const uint16_t type =
+                static_cast<uint16_t>(mirdo::ConvertirDecimal(entree.c_str() + deuxPoints + 1));
             if (type < 1 || type > 3 || liste.nombre == mirdo::NB_ENTREES_LISTE_MAX)
                 return 0x4000;
             liste.sessions[liste.nombre] = numero;
@@ -55,7 +57,8 @@ uint16_t Regles(const std::string &texte, ListeExclusivite &liste)
 
 bool MemesEntrees(const ListeExclusivite &a, const ListeExclusivite &b)
 {
-    return a.nombre == b.nombre && std::memcmp(a.sessions, b.sessions, a.nombre * sizeof a.sessions[0]) == 0 &&
+    return a.nombre == b.nombre &&
+           std::memcmp(a.sessions, b.sessions, a.nombre * sizeof a.sessions[0]) == 0 &&
            std::memcmp(a.types, b.types, a.nombre * sizeof a.types[0]) == 0;
 }
 
@@ -72,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *octets, size_t taille)
     const size_t longueur = std::strlen(texte.data());
     if (lus == 0 || lus > longueur + 1)
         std::abort();
-    if (longueur <= mirdo::LONGUEUR_LISTE_MAX &&
-        (Regles(texte.data(), attendue) != statut || (statut == 0 && !MemesEntrees(liste, attendue))))
+    if (longueur <= mirdo::LONGUEUR_LISTE_MAX && (Regles(texte.data(), attendue) != statut ||
+                                                  (statut == 0 && !MemesEntrees(liste, attendue))))
         std::abort();
     if (statut == 0 && (lus != longueur + 1 || liste.nombre > mirdo::NB_ENTREES_LISTE_MAX))
         std::abort();
@@ -86,11 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *octets, size_t taille)
         std::abort();
     for (uint16_t n = 1; n <= liste.nombre; ++n) {
         uint16_t session = 0, type = 0;
-        if (mirdo::LireEntreeListe(liste, n, &session, &type) != 0 || session == 0 || type < 1 || type > 3)
+        if (mirdo::LireEntreeListe(liste, n, &session, &type) != 0 || session == 0 || type < 1 ||
+            type > 3)
             std::abort();
     }
     uint16_t session = 0, type = 0;
-    if (mirdo::LireEntreeListe(liste, static_cast<uint16_t>(liste.nombre + 1), &session, &type) == 0)
+    if (mirdo::LireEntreeListe(liste, static_cast<uint16_t>(liste.nombre + 1), &session, &type) ==
+        0)
         std::abort();
     return 0;
 }

@@ -29,7 +29,7 @@ extern "C" {
 
 /* Sizes of the caller areas that receive names (text and terminator). */
 #define MIRDO_TAILLE_NOM_APPLICATION 17
-#define MIRDO_TAILLE_NOM_LECTEUR 9
+#define MIRDO_TAILLE_NOM_LECTEUR     9
 
 /* Sessions. */
 MIRDO_EXPORT uint16_t MIRDO_APPEL OuvrirSession(const char *nomApplication, const char *nomLecteur,
@@ -67,19 +67,19 @@ MIRDO_EXPORT uint16_t MIRDO_APPEL InitMirdo(uint32_t typeCanal, uint32_t indexCa
  * (GetProcAddress, dlsym): the calling convention is part of the type, which
  * a hand-written typedef easily forgets. */
 typedef uint16_t(MIRDO_APPEL *OuvrirSession_t)(const char *nomApplication, const char *nomLecteur,
-                                                uint16_t *numSession, uint8_t *numLAD);
+                                               uint16_t *numSession, uint8_t *numLAD);
 typedef uint16_t(MIRDO_APPEL *FermerSession_t)(uint32_t numSession, uint16_t *numExclusivite);
 typedef uint16_t(MIRDO_APPEL *DebutExclusivite_t)(const char *liste, char *nomApplication,
-                                                   char *nomLecteur, uint16_t *numExclusivite);
+                                                  char *nomLecteur, uint16_t *numExclusivite);
 typedef uint16_t(MIRDO_APPEL *FinExclusivite_t)(uint32_t numExclusivite);
 typedef uint16_t(MIRDO_APPEL *EcritContexte_t)(uint32_t typeContexte, uint32_t numSession,
-                                                void *contexte, uint16_t *taille);
+                                               void *contexte, uint16_t *taille);
 typedef uint16_t(MIRDO_APPEL *LitContexte_t)(uint32_t typeContexte, uint32_t numSession,
-                                              void *contexte, uint16_t *taille);
+                                             void *contexte, uint16_t *taille);
 typedef uint16_t(MIRDO_APPEL *Echange_t)(uint32_t numSession, uint32_t parametre, void *message,
-                                          uint32_t *lgMessage, void *reponse, uint32_t *lgReponse);
+                                         uint32_t *lgMessage, void *reponse, uint32_t *lgReponse);
 typedef uint16_t(MIRDO_APPEL *usDump_t)(uint32_t arbre, uint32_t numSession, uint16_t *rang,
-                                         uint16_t *taille, void *tampon);
+                                        uint16_t *taille, void *tampon);
 typedef uint16_t(MIRDO_APPEL *LireVersion_t)(char *version, uint16_t *nombre, void *table);
 typedef uint16_t(MIRDO_APPEL *InitMirdo_t)(uint32_t typeCanal, uint32_t indexCanal);
 

@@ -5,8 +5,8 @@
  * 32-bit Windows, for instance through a .def file): mark each definition
  * with MIRDO_PILOTE_EXPORTE and check them with MIRDO_VERIFIER_POINTS(), both
  * below. Every entry point uses MIRDO_APPEL, takes each argument in a 4-byte
- * slot and answers a 16-bit status, 0 for success. An 8-bit or 16-bit value sits in the low bits of its
- * slot: mask it before use.
+ * slot and answers a 16-bit status, 0 for success. An 8-bit or 16-bit value sits in the low bits of
+ * its slot: mask it before use.
  *
  *   ProIdentify           once per loaded library; fill the 108-byte area, the
  *                         four version characters at bytes 102 to 105
@@ -30,22 +30,24 @@
 
 #include "mirdo_types.h"
 
-#define MIRDO_TAILLE_IDENTIFICATION 108
-#define MIRDO_POSITION_VERSION 102
+#define MIRDO_TAILLE_IDENTIFICATION   108
+#define MIRDO_POSITION_VERSION        102
 #define MIRDO_TAILLE_CARACTERISTIQUES 30
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-typedef uint16_t(MIRDO_APPEL *ProInit_t)(uint32_t protocole, const char *cheminConfig, uint32_t reserve);
+typedef uint16_t(MIRDO_APPEL *ProInit_t)(uint32_t protocole, const char *cheminConfig,
+                                         uint32_t reserve);
 typedef uint16_t(MIRDO_APPEL *ProTermin_t)(void);
 typedef uint16_t(MIRDO_APPEL *ProGetStatus_t)(void);
 typedef uint16_t(MIRDO_APPEL *ProIdentify_t)(uint8_t *identification);
 typedef uint16_t(MIRDO_APPEL *ProExchange_t)(uint32_t typeCanal, uint32_t numIndex, uint32_t numPAD,
                                              uint32_t parametre, void *message, uint32_t lgMessage,
                                              void *reponse, uint32_t *lgReponse);
-typedef uint16_t(MIRDO_APPEL *ProSetExclusivity_t)(uint32_t typeCanal, uint32_t numIndex, uint32_t numPAD);
+typedef uint16_t(MIRDO_APPEL *ProSetExclusivity_t)(uint32_t typeCanal, uint32_t numIndex,
+                                                   uint32_t numPAD);
 typedef uint16_t(MIRDO_APPEL *ProReleaseExclusivity_t)(uint32_t typeCanal, uint32_t numIndex,
                                                        uint32_t numPAD);
 typedef uint16_t(MIRDO_APPEL *ProConnect_t)(uint32_t typeCanal, uint32_t numIndex,
@@ -96,7 +98,7 @@ typedef uint16_t(MIRDO_APPEL *ProDisconnect_t)(uint32_t typeCanal, uint32_t numI
  *                            done ("connect 192.168.1.20:4001: Connection
  *                            refused"): 0 with the reason written, non-zero
  *                            when the driver has none for the channel. */
-#define MIRDO_TAILLE_RAISON 256
+#define MIRDO_TAILLE_RAISON     256
 #define MIRDO_TAILLE_NOM_STATUT 32
 
 #ifdef __cplusplus
@@ -147,18 +149,23 @@ typedef uint16_t(MIRDO_APPEL *ProLastError_t)(uint32_t typeCanal, uint32_t numIn
  * C with GCC or clang; other C compilers check nothing. */
 #if defined(__cplusplus) && __cplusplus >= 201103L
 #include <type_traits>
-#define MIRDO_VERIFIER_POINT(nom) \
-    static_assert(std::is_same<decltype(&nom), nom##_t>::value, #nom " must have the type " #nom "_t");
+#define MIRDO_VERIFIER_POINT(nom)                               \
+    static_assert(std::is_same<decltype(&nom), nom##_t>::value, \
+                  #nom " must have the type " #nom "_t");
 #elif defined(__cplusplus)
-#define MIRDO_VERIFIER_POINT(nom) \
-    inline nom##_t MirdoVerifier##nom() { return &nom; }
+#define MIRDO_VERIFIER_POINT(nom)       \
+    inline nom##_t MirdoVerifier##nom() \
+    {                                   \
+        return &nom;                    \
+    }
 #elif defined(__GNUC__) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
-#define MIRDO_VERIFIER_POINT(nom)                                                  \
-    _Static_assert(__builtin_types_compatible_p(__typeof__(&nom), nom##_t), #nom \
-                   " must have the type " #nom "_t");
+#define MIRDO_VERIFIER_POINT(nom)                                           \
+    _Static_assert(__builtin_types_compatible_p(__typeof__(&nom), nom##_t), \
+                   #nom " must have the type " #nom "_t");
 #elif defined(__GNUC__)
 #define MIRDO_VERIFIER_POINT(nom) \
-    typedef char MirdoVerifier##nom[__builtin_types_compatible_p(__typeof__(&nom), nom##_t) ? 1 : -1];
+    typedef char                  \
+        MirdoVerifier##nom[__builtin_types_compatible_p(__typeof__(&nom), nom##_t) ? 1 : -1];
 #else
 #define MIRDO_VERIFIER_POINT(nom)
 #endif

@@ -47,32 +47,34 @@
  *   #define LIGNE(valeur, nom, signification) {valeur, nom, signification},
  *   static const MirdoDescriptionStatut statuts[] = {MIRDO_TABLE_STATUTS(LIGNE)};
  */
-#define MIRDO_TABLE_STATUTS(X) \
-    X(0x0000, "CR_OK", "success") \
-    X(0x0001, "CR_ECHEC", "general or internal failure") \
-    X(0x0002, "CR_RESSOURCES", "resources exhausted") \
+#define MIRDO_TABLE_STATUTS(X)                                                                \
+    X(0x0000, "CR_OK", "success")                                                             \
+    X(0x0001, "CR_ECHEC", "general or internal failure")                                      \
+    X(0x0002, "CR_RESSOURCES", "resources exhausted")                                         \
     X(0x0004, "CR_CONFLIT_EXCLUSIVITE", "the request conflicts with an exclusivity in force") \
-    X(0x0008, "CR_EXCLUSIVITE_INVALIDE", "the caller's own exclusivity does not allow the request") \
-    X(0x0010, "CR_TAILLE", "a length is wrong") \
-    X(0x0020, "CR_AUCUNE_DONNEE", "nothing to hand back") \
-    X(0x0200, "CR_CANAL_HORS_SERVICE", "channel out of service") \
-    X(0x0800, "CR_SESSION_DEJA_OUVERTE", "session already open") \
-    X(0x1000, "CR_SESSION_INCONNUE", "no such session or exclusivity number") \
-    X(0x2000, "CR_LECTEUR_INCONNU", "reader name not configured") \
-    X(0x4000, "CR_PARAMETRE_INVALIDE", "bad argument") \
-    X(0x8001, "CR_CONFIG_ABSENTE", "configuration file missing") \
-    X(0x8003, "CR_CONFIG_NOMBRE", "a count in the configuration is out of range, or a configured node cannot be created") \
-    X(0x8004, "CR_CONFIG_PROTOCOLE", "a channel has no Protocole key") \
-    X(0x8005, "CR_PROTOCOLE_INVALIDE", "protocol number out of range or unreadable") \
-    X(0x8006, "CR_PILOTE_NON_CHARGE", "the channel's driver library is not loaded") \
-    X(0x8007, "CR_CONFIG_CANAL", "a channel's definition is incomplete or inconsistent") \
-    X(0x8008, "CR_CARACTERISTIQUES", "the channel characteristics cannot be read") \
-    X(0x8009, "CR_PILOTE_NON_INITIALISE", "the driver is loaded but not initialised") \
-    X(0x800C, "CR_CONNEXION_REFUSEE", "the driver refused the connection") \
-    X(0x800D, "CR_CONFIG_NBCANAUX", "section CONFIG has no NbCanaux key") \
-    X(0x800F, "CR_CONFIG_PAD", "a PAD number is missing or out of range") \
-    X(0x8010, "CR_CONFIG_LAD", "a LAD number is missing or out of range") \
-    X(0x8011, "CR_CONFIG_NOM", "a LAD name or alias is empty or longer than 8 characters") \
+    X(0x0008, "CR_EXCLUSIVITE_INVALIDE",                                                      \
+      "the caller's own exclusivity does not allow the request")                              \
+    X(0x0010, "CR_TAILLE", "a length is wrong")                                               \
+    X(0x0020, "CR_AUCUNE_DONNEE", "nothing to hand back")                                     \
+    X(0x0200, "CR_CANAL_HORS_SERVICE", "channel out of service")                              \
+    X(0x0800, "CR_SESSION_DEJA_OUVERTE", "session already open")                              \
+    X(0x1000, "CR_SESSION_INCONNUE", "no such session or exclusivity number")                 \
+    X(0x2000, "CR_LECTEUR_INCONNU", "reader name not configured")                             \
+    X(0x4000, "CR_PARAMETRE_INVALIDE", "bad argument")                                        \
+    X(0x8001, "CR_CONFIG_ABSENTE", "configuration file missing")                              \
+    X(0x8003, "CR_CONFIG_NOMBRE",                                                             \
+      "a count in the configuration is out of range, or a configured node cannot be created") \
+    X(0x8004, "CR_CONFIG_PROTOCOLE", "a channel has no Protocole key")                        \
+    X(0x8005, "CR_PROTOCOLE_INVALIDE", "protocol number out of range or unreadable")          \
+    X(0x8006, "CR_PILOTE_NON_CHARGE", "the channel's driver library is not loaded")           \
+    X(0x8007, "CR_CONFIG_CANAL", "a channel's definition is incomplete or inconsistent")      \
+    X(0x8008, "CR_CARACTERISTIQUES", "the channel characteristics cannot be read")            \
+    X(0x8009, "CR_PILOTE_NON_INITIALISE", "the driver is loaded but not initialised")         \
+    X(0x800C, "CR_CONNEXION_REFUSEE", "the driver refused the connection")                    \
+    X(0x800D, "CR_CONFIG_NBCANAUX", "section CONFIG has no NbCanaux key")                     \
+    X(0x800F, "CR_CONFIG_PAD", "a PAD number is missing or out of range")                     \
+    X(0x8010, "CR_CONFIG_LAD", "a LAD number is missing or out of range")                     \
+    X(0x8011, "CR_CONFIG_NOM", "a LAD name or alias is empty or longer than 8 characters")    \
     X(0x8014, "CR_PILOTE_INCOMPLET", "a driver library lacks one of the nine entry points")
 
 typedef struct MirdoDescriptionStatut {

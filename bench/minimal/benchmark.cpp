@@ -74,10 +74,8 @@ std::string Compteurs(const State &etat)
             v = etat.SecondesCpu() > 0 ? v / etat.SecondesCpu() : 0;
         if (c.flags & Counter::kInvert)
             v = v != 0 ? 1 / v : 0;
-        texte += " " + nom + "=" + ValeurSI(v) + ((c.flags & Counter::kIsRate) &&
-                                                           !(c.flags & Counter::kInvert)
-                                                       ? "/s"
-                                                       : "");
+        texte += " " + nom + "=" + ValeurSI(v) +
+                 ((c.flags & Counter::kIsRate) && !(c.flags & Counter::kInvert) ? "/s" : "");
     }
     return texte;
 }
@@ -98,16 +96,19 @@ void Executer(const internal::Benchmark &b, const std::string &nom, std::vector<
         if (secondes >= LesReglages().tempsMin || iterations >= 1000000000 ||
             b.IterationsFixees() > 0) {
             const double n = static_cast<double>(iterations);
-            std::printf("%-30s %s %s %12lld%s\n", nom.c_str(), Temps(secondes / n, b.Unite()).c_str(),
+            std::printf("%-30s %s %s %12lld%s\n", nom.c_str(),
+                        Temps(secondes / n, b.Unite()).c_str(),
                         Temps(etat.SecondesCpu() / n, b.Unite()).c_str(),
                         static_cast<long long>(iterations), Compteurs(etat).c_str());
             std::fflush(stdout);
             return;
         }
         const double facteur = secondes > 0 ? LesReglages().tempsMin * 1.4 / secondes : 10;
-        iterations = static_cast<int64_t>(static_cast<double>(iterations) *
-                                          (facteur > 10 ? 10 : facteur < 1.1 ? 1.1 : facteur)) +
-                     1;
+        iterations =
+            static_cast<int64_t>(static_cast<double>(iterations) * (facteur > 10    ? 10
+                                                                    : facteur < 1.1 ? 1.1
+                                                                                    : facteur)) +
+            1;
     }
 }
 
@@ -115,8 +116,7 @@ void Executer(const internal::Benchmark &b, const std::string &nom, std::vector<
 
 State::State(int64_t iterations, std::vector<int64_t> arguments)
     : iterations_(iterations), arguments_(std::move(arguments))
-{
-}
+{}
 
 State::Iterateur State::begin()
 {

@@ -53,13 +53,10 @@ RESPONSECODE IFDHGetCapabilities(DWORD, DWORD etiquette, PDWORD longueur, PUCHAR
         *longueur = sizeof ATR;
         return IFD_SUCCESS;
     case TAG_IFD_SIMULTANEOUS_ACCESS:
-    case TAG_IFD_SLOTS_NUMBER:
-        return Octet(1, longueur, valeur);
+    case TAG_IFD_SLOTS_NUMBER: return Octet(1, longueur, valeur);
     case TAG_IFD_THREAD_SAFE:
-    case TAG_IFD_SLOT_THREAD_SAFE:
-        return Octet(0, longueur, valeur);
-    default:
-        return IFD_ERROR_TAG;
+    case TAG_IFD_SLOT_THREAD_SAFE: return Octet(0, longueur, valeur);
+    default: return IFD_ERROR_TAG;
     }
 }
 

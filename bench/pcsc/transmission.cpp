@@ -80,8 +80,8 @@ private:
         for (int essai = 0; essai < 1000 && carte_ == 0; ++essai) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             if (contexte_ == 0 &&
-                (statut = SCardEstablishContext(SCARD_SCOPE_SYSTEM, nullptr, nullptr, &contexte_)) !=
-                    SCARD_S_SUCCESS) {
+                (statut = SCardEstablishContext(SCARD_SCOPE_SYSTEM, nullptr, nullptr,
+                                                &contexte_)) != SCARD_S_SUCCESS) {
                 contexte_ = 0;
                 continue;
             }

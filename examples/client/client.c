@@ -15,8 +15,8 @@
 #include "mirdo.h"
 
 #define APPLICATION_DEFAUT "CLIENT"
-#define LECTEUR_DEFAUT "GUICHET"
-#define TAILLE_REPONSE 1024
+#define LECTEUR_DEFAUT     "GUICHET"
+#define TAILLE_REPONSE     1024
 
 /* Exclusivity type 3: the LAD of the session's reader only, so that other
  * applications keep the other readers of the same PAD and channel. */
@@ -98,7 +98,8 @@ static int Travailler(uint16_t session, const char *const *messages, int nbMessa
     statut = DebutExclusivite(liste, application, lecteur, &exclusivite);
     if (!Statut("DebutExclusivite", statut)) {
         if (statut == CR_CONFLIT_EXCLUSIVITE)
-            printf("  reader already reserved by application %s (reader %s)\n", application, lecteur);
+            printf("  reader already reserved by application %s (reader %s)\n", application,
+                   lecteur);
         return 0;
     }
     printf("  exclusivity %u on list %s\n", (unsigned)exclusivite, liste);
@@ -148,8 +149,8 @@ int main(int argc, char **argv)
 
     if (!Statut("OuvrirSession", OuvrirSession(application, lecteur, &session, &lad)))
         return 1;
-    printf("  session %u of application %s on reader %s (LAD %u)\n", (unsigned)session,
-           application, lecteur, (unsigned)lad);
+    printf("  session %u of application %s on reader %s (LAD %u)\n", (unsigned)session, application,
+           lecteur, (unsigned)lad);
 
     reussi = Travailler(session, messages, nbMessages);
 

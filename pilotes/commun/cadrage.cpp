@@ -104,8 +104,8 @@ private:
 
 // Why no answer ended before the deadline, with the bytes that did come:
 // a reader answering LF where FIN=0D is set shows its 0A here.
-void ExpliquerDelai(Explication *e, const Cadrage &c, const Echeance &echeance,
-                    const uint8_t *zone, uint32_t capacite, uint32_t total)
+void ExpliquerDelai(Explication *e, const Cadrage &c, const Echeance &echeance, const uint8_t *zone,
+                    uint32_t capacite, uint32_t total)
 {
     const unsigned long ms = echeance.Delai();
     if (total == 0) {
@@ -136,7 +136,8 @@ Faute RecevoirFlux(Poignee &ligne, const Cadrage &c, const Echeance &echeance, u
         // answer, when it fits in the time left.
         const bool silenceFinit = !terminateur && acc.Total() > 0 && c.silenceMs < restant;
         size_t lus = 0;
-        Faute f = LireLigne(ligne, acc.Cible(), acc.Place(), silenceFinit ? c.silenceMs : restant, &lus);
+        Faute f =
+            LireLigne(ligne, acc.Cible(), acc.Place(), silenceFinit ? c.silenceMs : restant, &lus);
         if (f == Faute::Delai && silenceFinit)
             break;
         // The time is up, or the line ended or was reset: whatever came,

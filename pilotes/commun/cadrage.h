@@ -16,10 +16,10 @@ enum class Delimitation : uint8_t { Silence, Terminateur, Longueur };
 
 struct Cadrage {
     Delimitation delimitation = Delimitation::Silence;
-    uint8_t terminateur = 0;      // FIN=hh
-    uint8_t octetsLongueur = 0;   // LG=1 or LG=2
-    uint32_t silenceMs = 20;      // Q=ms
-    uint32_t delaiMs = 1000;      // T=ms
+    uint8_t terminateur = 0;     // FIN=hh
+    uint8_t octetsLongueur = 0;  // LG=1 or LG=2
+    uint32_t silenceMs = 20;     // Q=ms
+    uint32_t delaiMs = 1000;     // T=ms
 };
 
 // The bytes sent before the message: the address byte when `adresse`, then

@@ -33,8 +33,8 @@ Faute AttendreLeCalme(Poignee &ligne, const Echeance &echeance, Quarantaine *q)
         const Instant maintenant = Maintenant();
         if (entendu)
             q->entendue = maintenant;
-        const uint32_t calme = MillisecondesJusqua(
-            maintenant, q->entendue + std::chrono::milliseconds(q->dureeMs));
+        const uint32_t calme =
+            MillisecondesJusqua(maintenant, q->entendue + std::chrono::milliseconds(q->dureeMs));
         if (calme == 0) {
             q->dureeMs = 0;
             return Faute::Aucune;

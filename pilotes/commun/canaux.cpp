@@ -103,7 +103,8 @@ void ExpliquerParDefaut(Faute f, uint32_t delai, Explication *e)
         Expliquer(e, "the channel is not connected (no ProConnect, or a ProDisconnect since)");
         break;
     case Faute::Memoire:
-        Expliquer(e, "the driver's table of %lu lines is full", static_cast<unsigned long>(LIGNES_MAX));
+        Expliquer(e, "the driver's table of %lu lines is full",
+                  static_cast<unsigned long>(LIGNES_MAX));
         break;
     case Faute::Ouverture: Expliquer(e, "the line cannot be opened"); break;
     case Faute::Coupure: Expliquer(e, "the line broke during the exchange"); break;
@@ -223,9 +224,9 @@ bool FermeLaLigne(Faute f)
            (f == Faute::Delai && !LIGNE_GARDEE_APRES_DELAI);
 }
 
-Faute EchangerSousGarde(uint32_t typeCanal, uint32_t numIndex, uint32_t numPAD,
-                        uint32_t parametre, const void *message, uint32_t lgMessage,
-                        void *reponse, uint32_t *lgReponse, Explication *e)
+Faute EchangerSousGarde(uint32_t typeCanal, uint32_t numIndex, uint32_t numPAD, uint32_t parametre,
+                        const void *message, uint32_t lgMessage, void *reponse, uint32_t *lgReponse,
+                        Explication *e)
 {
     const uint32_t capacite = *lgReponse;
     *lgReponse = 0;
@@ -236,7 +237,8 @@ Faute EchangerSousGarde(uint32_t typeCanal, uint32_t numIndex, uint32_t numPAD,
         ExpliquerParDefaut(f, 0, e);
         return f;
     }
-    const uint32_t delai = (parametre & 0xFFFF) != 0 ? (parametre & 0xFFFF) : prise.reglages.cadrage.delaiMs;
+    const uint32_t delai =
+        (parametre & 0xFFFF) != 0 ? (parametre & 0xFFFF) : prise.reglages.cadrage.delaiMs;
     Ligne &ligne = *prise.ligne;
     std::lock_guard<Verrou> garde(ligne.verrou);
     // The time runs from the exchange's turn on its line: waiting behind

@@ -62,7 +62,8 @@ bool MemeNom(std::string_view a, const char *b)
     if (a.size() != n)
         return false;
     for (size_t i = 0; i < n; ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -92,7 +93,8 @@ bool DecouperMots(const char *texte, Mots *mots, Explication *e)
     const char *debut = nullptr;
     for (const char *p = texte; p != fin; ++p) {
         if (static_cast<unsigned char>(*p) < ' ') {
-            Expliquer(e, "a control character (0x%02X) at byte %u: settings are separated by spaces",
+            Expliquer(e,
+                      "a control character (0x%02X) at byte %u: settings are separated by spaces",
                       static_cast<unsigned char>(*p), static_cast<unsigned>(p - texte + 1));
             return false;
         }

@@ -36,15 +36,15 @@ inline uint32_t MillisecondesJusqua(Instant depuis, Instant jusqua)
 {
     if (jusqua <= depuis)
         return 0;
-    return static_cast<uint32_t>(std::chrono::ceil<std::chrono::milliseconds>(jusqua - depuis).count());
+    return static_cast<uint32_t>(
+        std::chrono::ceil<std::chrono::milliseconds>(jusqua - depuis).count());
 }
 
 class Echeance {
 public:
     explicit Echeance(uint32_t delaiMs)
         : fin_(Maintenant() + std::chrono::milliseconds(delaiMs)), delaiMs_(delaiMs)
-    {
-    }
+    {}
     // The exchange's whole time, for the reason of a timeout.
     uint32_t Delai() const { return delaiMs_; }
     // Milliseconds left; 0 once past. Each call reads the clock once: call

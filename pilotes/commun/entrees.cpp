@@ -76,9 +76,9 @@ MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProIdentify(uint8_t *identification)
 }
 
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProExchange(uint32_t typeCanal, uint32_t numIndex,
-                                                uint32_t numPAD, uint32_t parametre, void *message,
-                                                uint32_t lgMessage, void *reponse,
-                                                uint32_t *lgReponse)
+                                                      uint32_t numPAD, uint32_t parametre,
+                                                      void *message, uint32_t lgMessage,
+                                                      void *reponse, uint32_t *lgReponse)
 {
     return Statut(pilote_reel::Echanger(typeCanal, numIndex, numPAD, parametre, message, lgMessage,
                                         reponse, lgReponse));
@@ -95,7 +95,7 @@ MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProReleaseExclusivity(uint32_t, uint32
 }
 
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProConnect(uint32_t typeCanal, uint32_t numIndex,
-                                               const char *caracteristiques)
+                                                     const char *caracteristiques)
 {
     return Statut(pilote_reel::Connecter(typeCanal, numIndex, caracteristiques));
 }

@@ -37,7 +37,8 @@ void FermerLigne(const Poignee &ligne);
 // Sends all `taille` bytes before the deadline, each wait for room getting
 // what is left of it: Faute::Delai when it passes with bytes unsent,
 // Faute::Coupure when the line failed.
-Faute EcrireLigne(const Poignee &ligne, const uint8_t *octets, size_t taille, const Echeance &echeance);
+Faute EcrireLigne(const Poignee &ligne, const uint8_t *octets, size_t taille,
+                  const Echeance &echeance);
 // Waits at most `delaiMs` (0: only what is there) for some bytes and reads
 // up to `taille`: Faute::Aucune with `*lus` > 0, Faute::Delai when none came,
 // Faute::Coupure when the other end closed or the line failed.

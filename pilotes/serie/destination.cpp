@@ -10,11 +10,10 @@ namespace pilote_reel {
 namespace {
 
 // The speeds both platforms can set (the POSIX ones up to 4 Mbit/s).
-const uint32_t VITESSES[] = {50,     75,     110,     134,     150,     200,     300,
-                             600,    1200,   1800,    2400,    4800,    9600,    19200,
-                             38400,  57600,  115200,  230400,  460800,  500000,  576000,
-                             921600, 1000000, 1152000, 1500000, 2000000, 2500000, 3000000,
-                             3500000, 4000000};
+const uint32_t VITESSES[] = {50,      75,      110,     134,     150,     200,    300,     600,
+                             1200,    1800,    2400,    4800,    9600,    19200,  38400,   57600,
+                             115200,  230400,  460800,  500000,  576000,  921600, 1000000, 1152000,
+                             1500000, 2000000, 2500000, 3000000, 3500000, 4000000};
 
 bool EstVitesse(std::string_view mot, uint32_t *vitesse)
 {
@@ -47,7 +46,8 @@ constexpr char PAS_UNE_VITESSE[] =
 
 bool EstNombre(std::string_view mot)
 {
-    return !mot.empty() && std::all_of(mot.begin(), mot.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !mot.empty() &&
+           std::all_of(mot.begin(), mot.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -91,8 +91,9 @@ void ExpliquerMotPropre(std::string_view mot, Explication *e)
         Expliquer(e, "\"%.*s\": the frame goes right after the device and its speed",
                   PILOTE_MOT(mot));
     else if (mot.size() == 3 && mot[0] >= '0' && mot[0] <= '9')
-        Expliquer(e, "\"%.*s\": a frame is 5 to 8 data bits, a parity N, E, O, M or S, and 1 or 2 "
-                     "stop bits (8N1)",
+        Expliquer(e,
+                  "\"%.*s\": a frame is 5 to 8 data bits, a parity N, E, O, M or S, and 1 or 2 "
+                  "stop bits (8N1)",
                   PILOTE_MOT(mot));
 }
 

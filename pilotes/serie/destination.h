@@ -11,7 +11,7 @@
 
 namespace pilote_reel {
 
-struct Mots;  // caracteristiques.h
+struct Mots;         // caracteristiques.h
 struct Explication;  // explication.h
 
 struct Destination {
@@ -42,7 +42,10 @@ bool LireOptionDestination(std::string_view mot, Destination *d);
 constexpr char REGLAGES_CONNUS[] =
     "the device first, then a speed and a frame (9600 8N1), then ADR, FIN=hh, LG=1|2, Q=ms, T=ms";
 void ExpliquerMotPropre(std::string_view mot, Explication *e);
-inline bool AvecAdresse(const Destination &d) { return d.adresse; }
+inline bool AvecAdresse(const Destination &d)
+{
+    return d.adresse;
+}
 
 }  // namespace pilote_reel
 

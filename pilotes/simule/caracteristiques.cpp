@@ -14,8 +14,8 @@ namespace {
 int ValeurChiffre(char c, uint32_t base)
 {
     int v = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-            : (c >= 'A' && c <= 'F')                     ? c - 'A' + 10
-                                                         : -1;
+            : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
+                                                        : -1;
     return v >= 0 && static_cast<uint32_t>(v) < base ? v : -1;
 }
 

@@ -71,9 +71,9 @@ MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProIdentify(uint8_t *identification)
 }
 
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProExchange(uint32_t typeCanal, uint32_t numIndex,
-                                                uint32_t numPAD, uint32_t, void *message,
-                                                uint32_t lgMessage, void *reponse,
-                                                uint32_t *lgReponse)
+                                                      uint32_t numPAD, uint32_t, void *message,
+                                                      uint32_t lgMessage, void *reponse,
+                                                      uint32_t *lgReponse)
 {
     // Nothing here allocates or throws: the tables and their locks are the
     // system's own (canaux.cpp, raisons.cpp).
@@ -81,14 +81,16 @@ MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProExchange(uint32_t typeCanal, uint32
     if (!LireCanal(typeCanal, numIndex, &reglages)) {
         if (lgReponse != nullptr)
             *lgReponse = 0;
-        NoterRaison(typeCanal, numIndex, "the channel is not connected (no ProConnect, or "
-                                         "ProDisconnect since)");
+        NoterRaison(typeCanal, numIndex,
+                    "the channel is not connected (no ProConnect, or "
+                    "ProDisconnect since)");
         return SIMULE_NON_CONNECTE;
     }
     const uint32_t zone = lgReponse != nullptr && reponse != nullptr ? *lgReponse : 0;
     const uint16_t statut = Echanger(reglages, numPAD, message, lgMessage, reponse, lgReponse);
     if (statut == SIMULE_REFUS)
-        NoterRaison(typeCanal, numIndex, "the message starts with 0x%02X, the refused command (REF=)",
+        NoterRaison(typeCanal, numIndex,
+                    "the message starts with 0x%02X, the refused command (REF=)",
                     reglages.commandeRefusee);
     else if (statut == SIMULE_REPONSE_TROP_GRANDE)
         NoterRaison(typeCanal, numIndex, "the answer is %lu bytes, the response area %lu",
@@ -107,7 +109,7 @@ MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProReleaseExclusivity(uint32_t, uint32
 }
 
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProConnect(uint32_t typeCanal, uint32_t numIndex,
-                                               const char *caracteristiques)
+                                                     const char *caracteristiques)
 {
     Reglages reglages;
     char raison[MIRDO_TAILLE_RAISON];

@@ -5,19 +5,19 @@
 #define PILOTE_SIMULE_H
 
 /* ProExchange: the message's first byte is the refused command (REF=). */
-#define SIMULE_REFUS               0x9001
+#define SIMULE_REFUS 0x9001
 /* ProExchange: the response area is too small; *lgReponse says the length
  * needed, nothing is written. */
 #define SIMULE_REPONSE_TROP_GRANDE 0x9002
 /* ProConnect: the characteristics text is not understood; the channel is
  * not connected. */
-#define SIMULE_CARACTERISTIQUES    0x9003
+#define SIMULE_CARACTERISTIQUES 0x9003
 /* ProExchange: the channel was never connected, or was disconnected. */
-#define SIMULE_NON_CONNECTE        0x9004
+#define SIMULE_NON_CONNECTE 0x9004
 
 /* ProConnect: a resource of the driver ran out (its table of 256 channels
  * is full; the driver allocates no memory); nothing was connected. */
-#define SIMULE_RESSOURCES          0x9005
+#define SIMULE_RESSOURCES 0x9005
 
 /* The version characters ProIdentify reports. */
 #define SIMULE_VERSION "S100"

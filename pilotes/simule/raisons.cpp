@@ -142,7 +142,8 @@ bool ExpliquerCaracteristiques(const char *texte, char *raison, size_t taille)
     // 30th byte, separated by spaces; the first one refused is told.
     char copie[MIRDO_TAILLE_CARACTERISTIQUES + 1] = {};
     if (texte != nullptr)
-        std::memcpy(copie, texte, std::find(texte, texte + MIRDO_TAILLE_CARACTERISTIQUES, '\0') - texte);
+        std::memcpy(copie, texte,
+                    std::find(texte, texte + MIRDO_TAILLE_CARACTERISTIQUES, '\0') - texte);
     for (char *mot = copie; *mot != '\0';) {
         char *fin = std::strchr(mot, ' ');
         if (fin != nullptr)

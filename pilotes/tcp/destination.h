@@ -11,7 +11,7 @@
 
 namespace pilote_reel {
 
-struct Mots;  // caracteristiques.h
+struct Mots;         // caracteristiques.h
 struct Explication;  // explication.h
 
 struct Destination {
@@ -28,13 +28,19 @@ constexpr bool LIGNE_GARDEE_APRES_DELAI = false;
 // HOST:PORT, or [IPv6]:PORT, from the first token; false with why in `e`.
 bool LireDestination(const Mots &mots, size_t *suivant, Destination *d, Explication *e);
 // TCP has no option of its own.
-inline bool LireOptionDestination(std::string_view, Destination *) { return false; }
+inline bool LireOptionDestination(std::string_view, Destination *)
+{
+    return false;
+}
 // The settings a reason for an unknown one lists, and what more it says of
 // a token that is no setting: nothing, for TCP.
 constexpr char REGLAGES_CONNUS[] = "HOST:PORT first, then FIN=hh, LG=1|2, Q=ms, T=ms";
 inline void ExpliquerMotPropre(std::string_view, Explication *) {}
 // No address byte on TCP: the port names the PAD.
-inline bool AvecAdresse(const Destination &) { return false; }
+inline bool AvecAdresse(const Destination &)
+{
+    return false;
+}
 
 }  // namespace pilote_reel
 

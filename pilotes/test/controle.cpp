@@ -30,7 +30,8 @@ MIRDO_PILOTE_EXPORTE void PiloteTest_Reinitialiser(void)
     pilote_test::OuvrirPortes();
 }
 
-MIRDO_PILOTE_EXPORTE int PiloteTest_FixerStatut(const char *pointEntree, uint32_t appel, uint16_t statut)
+MIRDO_PILOTE_EXPORTE int PiloteTest_FixerStatut(const char *pointEntree, uint32_t appel,
+                                                uint16_t statut)
 {
     return pilote_test::FixerStatut(pointEntree, appel, statut) ? 1 : 0;
 }
@@ -83,7 +84,9 @@ MIRDO_PILOTE_EXPORTE int PiloteTest_AttendreAppels(const char *pointEntree, uint
                                                    uint32_t delaiMs)
 {
     pilote_test::Point point;
-    return PointNomme(pointEntree, &point) && pilote_test::AttendreAppels(point, nombre, delaiMs) ? 1 : 0;
+    return PointNomme(pointEntree, &point) && pilote_test::AttendreAppels(point, nombre, delaiMs)
+               ? 1
+               : 0;
 }
 
 MIRDO_PILOTE_EXPORTE void PiloteTest_InstallerRappel(PiloteTestRappel rappel, void *contexte)
@@ -104,8 +107,7 @@ MIRDO_PILOTE_EXPORTE int PiloteTest_LireAppel(uint32_t rang, PiloteTestAppel *ap
 }  // extern "C"
 
 // The tests resolve these by name and call them through the header's types.
-#define PILOTE_TEST_MEME_TYPE(nom) \
-    static_assert(std::is_same<decltype(&nom), nom##_t>::value, #nom)
+#define PILOTE_TEST_MEME_TYPE(nom) static_assert(std::is_same<decltype(&nom), nom##_t>::value, #nom)
 PILOTE_TEST_MEME_TYPE(PiloteTest_Reinitialiser);
 PILOTE_TEST_MEME_TYPE(PiloteTest_FixerStatut);
 PILOTE_TEST_MEME_TYPE(PiloteTest_FixerVersion);

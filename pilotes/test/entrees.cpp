@@ -34,7 +34,7 @@ uint16_t Passer(Point point, std::initializer_list<uint32_t> arguments, Donnees 
 extern "C" {
 
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProInit(uint32_t protocole, const char *cheminConfig,
-                                            uint32_t reserve)
+                                                  uint32_t reserve)
 {
     return Passer(Point::Init, {protocole, reserve}, Texte(cheminConfig));
 }
@@ -59,33 +59,33 @@ MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProIdentify(uint8_t *identification)
 }
 
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProExchange(uint32_t typeCanal, uint32_t numIndex,
-                                                uint32_t numPAD, uint32_t parametre,
-                                                void *message, uint32_t lgMessage,
-                                                void *reponse, uint32_t *lgReponse)
+                                                      uint32_t numPAD, uint32_t parametre,
+                                                      void *message, uint32_t lgMessage,
+                                                      void *reponse, uint32_t *lgReponse)
 {
     uint32_t taille = lgReponse == nullptr ? 0 : *lgReponse;
-    uint16_t statut = Appeler(Point::Exchange,
-                              {typeCanal, numIndex, numPAD, parametre, lgMessage, taille},
-                              {message, lgMessage});
+    uint16_t statut =
+        Appeler(Point::Exchange, {typeCanal, numIndex, numPAD, parametre, lgMessage, taille},
+                {message, lgMessage});
     Passage passage(Point::Exchange);
     pilote_test::Repondre(message, lgMessage, reponse, lgReponse);
     return statut;
 }
 
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProSetExclusivity(uint32_t typeCanal, uint32_t numIndex,
-                                                      uint32_t numPAD)
+                                                            uint32_t numPAD)
 {
     return Passer(Point::SetExclusivity, {typeCanal, numIndex, numPAD});
 }
 
-MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProReleaseExclusivity(uint32_t typeCanal, uint32_t numIndex,
-                                                          uint32_t numPAD)
+MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProReleaseExclusivity(uint32_t typeCanal,
+                                                                uint32_t numIndex, uint32_t numPAD)
 {
     return Passer(Point::ReleaseExclusivity, {typeCanal, numIndex, numPAD});
 }
 
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProConnect(uint32_t typeCanal, uint32_t numIndex,
-                                               const char *caracteristiques)
+                                                     const char *caracteristiques)
 {
     Donnees octets{caracteristiques, MIRDO_TAILLE_CARACTERISTIQUES};
     return Passer(Point::Connect, {typeCanal, numIndex}, caracteristiques ? octets : Donnees{});

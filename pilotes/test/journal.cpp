@@ -42,7 +42,10 @@ public:
     Journal &operator=(const Journal &) = delete;
 
     uint32_t Nombre() const { return nombre_; }
-    const Entree &operator[](uint32_t rang) const { return blocs_[rang / PAR_BLOC][rang % PAR_BLOC]; }
+    const Entree &operator[](uint32_t rang) const
+    {
+        return blocs_[rang / PAR_BLOC][rang % PAR_BLOC];
+    }
 
     // Keeps the entry, which then owns its data, when the journal is not
     // full (its data is freed otherwise). False, keeping nothing, when the

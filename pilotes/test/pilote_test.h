@@ -35,10 +35,10 @@
 
 #include <stdint.h>
 
-#define PILOTE_TEST_NB_ARGUMENTS 8
+#define PILOTE_TEST_NB_ARGUMENTS   8
 #define PILOTE_TEST_TAILLE_DONNEES 512
-#define PILOTE_TEST_TAILLE_NOM 24
-#define PILOTE_TEST_JOURNAL_MAX 65536u
+#define PILOTE_TEST_TAILLE_NOM     24
+#define PILOTE_TEST_JOURNAL_MAX    65536u
 #define PILOTE_TEST_VERSION_DEFAUT "T001"
 /* AnnoncerLongueur with this value: report the length really written. */
 #define PILOTE_TEST_LONGUEUR_REELLE 0xFFFFFFFFu

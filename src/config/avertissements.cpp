@@ -38,9 +38,9 @@ struct Travail {
     const LignesIni *lignes;
     char section[TAILLE_TEXTE];  // the section of the pass, as a text
     NomSection nomSection;
-    bool sectionLue;             // the library reads the keys of the current section
-    char cle[TAILLE_TEXTE];      // the key of the line, as a text
-    char valeur[TAILLE_TEXTE];   // its value as the file holds it
+    bool sectionLue;                        // the library reads the keys of the current section
+    char cle[TAILLE_TEXTE];                 // the key of the line, as a text
+    char valeur[TAILLE_TEXTE];              // its value as the file holds it
     char lu[TAILLE_CARACTERISTIQUES_LUES];  // its value as the library reads it
     char message[TAILLE_MESSAGE];
     char autre[TAILLE_TEXTE];
@@ -97,8 +97,8 @@ bool DansLesComptes(Travail &t, const NomSection &n)
     const int32_t nbPAD = Compte(parent, cle::NB_PAD, 1);
     if (nbPAD >= 0 && n.pad > nbPAD) {
         std::snprintf(t.message, sizeof t.message,
-                      "beyond NbPAD=%d of [%s]: the loader never reads it",
-                      static_cast<int>(nbPAD), parent);
+                      "beyond NbPAD=%d of [%s]: the loader never reads it", static_cast<int>(nbPAD),
+                      parent);
         return false;
     }
     if (n.genre == GenreSection::PAD)
@@ -108,8 +108,8 @@ bool DansLesComptes(Travail &t, const NomSection &n)
     const int32_t nbLAD = Compte(parent, cle::NB_LAD, 1);
     if (nbLAD >= 0 && n.lad > nbLAD) {
         std::snprintf(t.message, sizeof t.message,
-                      "beyond NbLAD=%d of [%s]: the loader never reads it",
-                      static_cast<int>(nbLAD), parent);
+                      "beyond NbLAD=%d of [%s]: the loader never reads it", static_cast<int>(nbLAD),
+                      parent);
         return false;
     }
     return true;
@@ -307,8 +307,7 @@ void EntrerSection(Travail &t, const LigneLue &l)
     if (SectionDuPilote(t.nomSection.genre))
         return;
     if (l.premiere != l.ligne.numero) {
-        std::snprintf(t.message, sizeof t.message,
-                      "repeated: only the section of line %lu is read",
+        std::snprintf(t.message, sizeof t.message, "repeated: only the section of line %lu is read",
                       static_cast<unsigned long>(l.premiere));
         Avertir(t, GenreAvertissement::SectionEnDouble, l.ligne.numero, t.section, "", "");
         return;
@@ -371,17 +370,20 @@ void PourChaqueLAD(F &&f)
     for (int32_t i = 1; i <= nbCanaux; ++i) {
         std::snprintf(canal, sizeof canal, "Canal%d", static_cast<int>(i));
         IdentiteLAD id{};
-        id.type = static_cast<uint8_t>(p.LireProfilEntier(canal, cle::TCANAL, 0, etat.cheminConfig));
+        id.type =
+            static_cast<uint8_t>(p.LireProfilEntier(canal, cle::TCANAL, 0, etat.cheminConfig));
         p.LireProfilTexte(canal, cle::INDEX, "", id.index, sizeof id.index, etat.cheminConfig);
         const int32_t nbPAD = Compte(canal, cle::NB_PAD, 1);
         for (int32_t j = 1; j <= nbPAD; ++j) {
-            std::snprintf(pad, sizeof pad, "Canal%d.PAD%d", static_cast<int>(i), static_cast<int>(j));
+            std::snprintf(pad, sizeof pad, "Canal%d.PAD%d", static_cast<int>(i),
+                          static_cast<int>(j));
             id.pad = static_cast<uint8_t>(p.LireProfilEntier(pad, cle::PAD, 0, etat.cheminConfig));
             const int32_t nbLAD = Compte(pad, cle::NB_LAD, 1);
             for (int32_t k = 1; k <= nbLAD; ++k) {
                 std::snprintf(lad, sizeof lad, "Canal%d.PAD%d.LAD%d", static_cast<int>(i),
                               static_cast<int>(j), static_cast<int>(k));
-                id.lad = static_cast<uint8_t>(p.LireProfilEntier(lad, cle::LAD, 0, etat.cheminConfig));
+                id.lad =
+                    static_cast<uint8_t>(p.LireProfilEntier(lad, cle::LAD, 0, etat.cheminConfig));
                 if (!f(static_cast<const char *>(lad), static_cast<const IdentiteLAD &>(id)))
                     return;
             }
@@ -412,7 +414,8 @@ void SectionDuNom(Travail &t, const IdentiteLAD &id)
             return true;
         PourChaqueNom(section, nomCle, sizeof nomCle, [&](const char *nom) {
             char valeur[TAILLE_TEXTE];
-            plateforme().LireProfilTexte(section, nom, "", valeur, sizeof valeur, etat.cheminConfig);
+            plateforme().LireProfilTexte(section, nom, "", valeur, sizeof valeur,
+                                         etat.cheminConfig);
             if (t.autre[0] == '\0' && std::strcmp(valeur, t.nom) == 0)
                 std::snprintf(t.autre, sizeof t.autre, "[%s] %s", section, nom);
         });

@@ -23,8 +23,8 @@ namespace mirdo {
 namespace {
 
 constexpr uint32_t TAILLE_NOM_SECTION = 255;
-constexpr uint32_t TAILLE_LECTURE_NOM_LAD = 10;   // a longer value arrives cut to 9
-constexpr uint32_t TAILLE_LECTURE_ALIAS = 20;     // a longer value arrives cut to 19
+constexpr uint32_t TAILLE_LECTURE_NOM_LAD = 10;  // a longer value arrives cut to 9
+constexpr uint32_t TAILLE_LECTURE_ALIAS = 20;    // a longer value arrives cut to 19
 constexpr uint32_t LONGUEUR_NOM_MAX = 8;
 constexpr char RAISON_NOM[] = "a name is 1 to 8 characters";
 
@@ -82,7 +82,8 @@ uint16_t FauteEntier(Travail &t, uint16_t statut, const char *section, const cha
                      int32_t valeur, int32_t minimum, int32_t maximum)
 {
     std::snprintf(t.raison, sizeof t.raison, "read as %ld, outside %ld to %ld",
-                  static_cast<long>(valeur), static_cast<long>(minimum), static_cast<long>(maximum));
+                  static_cast<long>(valeur), static_cast<long>(minimum),
+                  static_cast<long>(maximum));
     return Faute(t, statut, section, nom, t.raison);
 }
 
@@ -109,8 +110,8 @@ uint16_t LireAliases(Travail &t, const Lieu &lieu)
         Texte(t.section, t.cle, t.valeur, TAILLE_LECTURE_ALIAS);
         if (!NomAcceptable(t.valeur))
             return Faute(t, CR_CONFIG_NOM, t.section, t.cle, RAISON_NOM);
-        uint16_t statut = CreerNom(lieu.typeCanal, lieu.indexCanal, lieu.numPAD, lieu.numLAD, t.valeur,
-                                   static_cast<uint16_t>(m));
+        uint16_t statut = CreerNom(lieu.typeCanal, lieu.indexCanal, lieu.numPAD, lieu.numLAD,
+                                   t.valeur, static_cast<uint16_t>(m));
         if (statut != CR_OK)
             return statut;
     }

@@ -19,13 +19,13 @@ struct CleConnue {
 // Tcanal lands in an 8-bit field, Tconnexion and Protocole in 16-bit ones;
 // the counts and numbers are checked by the loader on their 32-bit value.
 const CleConnue CLES[] = {
-    {GenreSection::Config, cle::NB_CANAUX, 32},  {GenreSection::Dir, cle::DIR_EXE, 0},
-    {GenreSection::Canal, cle::TCANAL, 8},       {GenreSection::Canal, cle::INDEX, 0},
-    {GenreSection::Canal, cle::TCONNEXION, 16},  {GenreSection::Canal, cle::PROTOCOLE, 16},
-    {GenreSection::Canal, cle::NB_PAD, 32},      {GenreSection::Canal, cle::CARACTERISTIQUES, 0},
-    {GenreSection::PAD, cle::PAD, 32},           {GenreSection::PAD, cle::NB_LAD, 32},
-    {GenreSection::LAD, cle::LAD, 32},           {GenreSection::LAD, cle::NOM_LAD, 0},
-    {GenreSection::LAD, cle::NB_ALIAS, 32},      {GenreSection::Protocole, cle::NOM_LIB, 0},
+    {GenreSection::Config, cle::NB_CANAUX, 32}, {GenreSection::Dir, cle::DIR_EXE, 0},
+    {GenreSection::Canal, cle::TCANAL, 8},      {GenreSection::Canal, cle::INDEX, 0},
+    {GenreSection::Canal, cle::TCONNEXION, 16}, {GenreSection::Canal, cle::PROTOCOLE, 16},
+    {GenreSection::Canal, cle::NB_PAD, 32},     {GenreSection::Canal, cle::CARACTERISTIQUES, 0},
+    {GenreSection::PAD, cle::PAD, 32},          {GenreSection::PAD, cle::NB_LAD, 32},
+    {GenreSection::LAD, cle::LAD, 32},          {GenreSection::LAD, cle::NOM_LAD, 0},
+    {GenreSection::LAD, cle::NB_ALIAS, 32},     {GenreSection::Protocole, cle::NOM_LIB, 0},
 };
 
 // `texte` begins with `prefixe` without regard to case: answers what

@@ -55,7 +55,8 @@ uint16_t VerifierConfiguration()
     // Only a regular file is a configuration: a directory of that name
     // answers as a missing file, and a FIFO never holds the chain.
     if (!CopierTexte(chemin.texte(), TAILLE_CHEMIN, etat.repertoireWindows) ||
-        !AjouterTexte(chemin.texte(), TAILLE_CHEMIN, NOM_CONFIG) || !plateforme().EstFichierOrdinaire(chemin.texte()))
+        !AjouterTexte(chemin.texte(), TAILLE_CHEMIN, NOM_CONFIG) ||
+        !plateforme().EstFichierOrdinaire(chemin.texte()))
         return CR_CONFIG_ABSENTE;
     plateforme().LireProfilTexte("DIR", "DirExe", "", etat.repertoireExe, TAILLE_CHEMIN,
                                  chemin.texte());

@@ -23,7 +23,6 @@ extern "C" int __stdcall DllMain(void *, unsigned long raison, void *)
         mirdo::DetacherProcessus();
         mirdo::LibererRessourcesSysteme();
         return 1;
-    default:
-        return 1;  // threads come and go unnoticed
+    default: return 1;  // threads come and go unnoticed
     }
 }

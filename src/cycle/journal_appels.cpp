@@ -126,8 +126,9 @@ void AppelJournalise::Ecrire()
             ligne_.Texte(NomStatut(faute.statut, faute, nom, sizeof nom)).Texte(": ");
         }
         char raison[MIRDO_TAILLE_RAISON];
-        ligne_.Texte(RaisonFautePilote(faute, raison, sizeof raison) ? raison
-                                                                     : "(the driver gives no reason)");
+        ligne_.Texte(RaisonFautePilote(faute, raison, sizeof raison)
+                         ? raison
+                         : "(the driver gives no reason)");
     }
     EcrireLigneJournal(ligne_);
 }
@@ -181,8 +182,8 @@ void Decrire(AppelJournalise &j, appels::FinExclusivite, uint32_t numExclusivite
 
 void Resultats(AppelJournalise &, appels::FinExclusivite, uint16_t, uint32_t) {}
 
-void Decrire(AppelJournalise &j, appels::EcritContexte, uint32_t typeContexte,
-             uint32_t numSession, void *contexte, uint16_t *taille)
+void Decrire(AppelJournalise &j, appels::EcritContexte, uint32_t typeContexte, uint32_t numSession,
+             void *contexte, uint16_t *taille)
 {
     j.Ligne().Format(" typeContexte=%lu numSession=%lu", static_cast<unsigned long>(typeContexte),
                      static_cast<unsigned long>(numSession));
@@ -193,8 +194,7 @@ void Decrire(AppelJournalise &j, appels::EcritContexte, uint32_t typeContexte,
 
 void Resultats(AppelJournalise &, appels::EcritContexte, uint16_t, uint32_t, uint32_t, void *,
                uint16_t *)
-{
-}
+{}
 
 void Decrire(AppelJournalise &j, appels::LitContexte, uint32_t typeContexte, uint32_t numSession,
              void *, uint16_t *taille)
@@ -214,8 +214,8 @@ void Resultats(AppelJournalise &j, appels::LitContexte, uint16_t statut, uint32_
     j.Ligne().Format(" taille=%u", *taille);
     if (statut == CR_OK) {
         j.Ligne().Texte(" contexte=");
-        j.Ligne().Hex(static_cast<const uint8_t *>(contexte), *taille < j.memoire ? *taille : j.memoire,
-                      OCTETS_MONTRES);
+        j.Ligne().Hex(static_cast<const uint8_t *>(contexte),
+                      *taille < j.memoire ? *taille : j.memoire, OCTETS_MONTRES);
     }
 }
 

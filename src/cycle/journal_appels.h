@@ -19,8 +19,8 @@
 #include "diag/journal.h"
 #include "drivers/faute_pilote.h"
 
-#define MIRDO_JOURNALISER(appel, ...)                                     \
-    if (::mirdo::JournalOuvert() && !::mirdo::CorpsAttendu())             \
+#define MIRDO_JOURNALISER(appel, ...)                         \
+    if (::mirdo::JournalOuvert() && !::mirdo::CorpsAttendu()) \
     return ::mirdo::Journaliser(::mirdo::appels::appel{}, ::appel, __VA_ARGS__)
 
 namespace mirdo {
@@ -64,8 +64,8 @@ private:
 
 // The ten calls, for the descriptions of their arguments and results.
 namespace appels {
-#define MIRDO_APPEL_JOURNALISE(nom) \
-    struct nom {                    \
+#define MIRDO_APPEL_JOURNALISE(nom)              \
+    struct nom {                                 \
         static constexpr const char *NOM = #nom; \
     };
 MIRDO_APPEL_JOURNALISE(OuvrirSession)
@@ -92,14 +92,14 @@ void Decrire(AppelJournalise &j, appels::FermerSession, uint32_t numSession,
              uint16_t *numExclusivite);
 void Resultats(AppelJournalise &j, appels::FermerSession, uint16_t statut, uint32_t,
                uint16_t *numExclusivite);
-void Decrire(AppelJournalise &j, appels::DebutExclusivite, const char *liste,
-             char *nomApplication, char *nomLecteur, uint16_t *numExclusivite);
+void Decrire(AppelJournalise &j, appels::DebutExclusivite, const char *liste, char *nomApplication,
+             char *nomLecteur, uint16_t *numExclusivite);
 void Resultats(AppelJournalise &j, appels::DebutExclusivite, uint16_t statut, const char *,
                char *nomApplication, char *nomLecteur, uint16_t *numExclusivite);
 void Decrire(AppelJournalise &j, appels::FinExclusivite, uint32_t numExclusivite);
 void Resultats(AppelJournalise &j, appels::FinExclusivite, uint16_t statut, uint32_t);
-void Decrire(AppelJournalise &j, appels::EcritContexte, uint32_t typeContexte,
-             uint32_t numSession, void *contexte, uint16_t *taille);
+void Decrire(AppelJournalise &j, appels::EcritContexte, uint32_t typeContexte, uint32_t numSession,
+             void *contexte, uint16_t *taille);
 void Resultats(AppelJournalise &j, appels::EcritContexte, uint16_t statut, uint32_t, uint32_t,
                void *, uint16_t *);
 void Decrire(AppelJournalise &j, appels::LitContexte, uint32_t typeContexte, uint32_t numSession,
@@ -114,8 +114,7 @@ void Decrire(AppelJournalise &j, appels::usDump, uint32_t arbre, uint32_t numSes
              uint16_t *rang, uint16_t *taille, void *tampon);
 void Resultats(AppelJournalise &j, appels::usDump, uint16_t statut, uint32_t, uint32_t,
                uint16_t *rang, uint16_t *taille, void *);
-void Decrire(AppelJournalise &j, appels::LireVersion, char *version, uint16_t *nombre,
-             void *table);
+void Decrire(AppelJournalise &j, appels::LireVersion, char *version, uint16_t *nombre, void *table);
 void Resultats(AppelJournalise &j, appels::LireVersion, uint16_t statut, char *version,
                uint16_t *nombre, void *);
 void Decrire(AppelJournalise &j, appels::InitMirdo, uint32_t typeCanal, uint32_t indexCanal);

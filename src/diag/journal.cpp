@@ -94,7 +94,7 @@ LigneJournal &LigneJournal::Format(const char *format, ...)
     va_end(arguments);
     if (n > 0)
         Ajouter(morceau, static_cast<size_t>(n) < sizeof morceau ? static_cast<size_t>(n)
-                                                                  : sizeof morceau - 1);
+                                                                 : sizeof morceau - 1);
     return *this;
 }
 

@@ -27,8 +27,8 @@ uint16_t PiloteDuCanal(EntreeProtocole *&entree)
 }
 
 // A driver's answer, passed on; a failure is noted for the journal.
-uint16_t Note(const EntreeProtocole &entree, const char *point, uint8_t typeCanal,
-              uint8_t numIndex, uint16_t statut)
+uint16_t Note(const EntreeProtocole &entree, const char *point, uint8_t typeCanal, uint8_t numIndex,
+              uint16_t statut)
 {
     if (statut != CR_OK)
         NoterFautePilote(entree, point, typeCanal, numIndex, statut);

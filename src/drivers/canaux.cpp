@@ -110,7 +110,8 @@ uint16_t InitialiserSiPremier(TravailDemarrage &t, const CanalCourant &c, bool &
     SauverCurseurs(jeu);
     uint16_t statut = InitialiserPilote(c.protocole);
     RestaurerCurseurs(jeu);
-    fin = statut != CR_OK && c.type == etat.typeCanalInstance && c.numero == etat.indexCanalInstance;
+    fin =
+        statut != CR_OK && c.type == etat.typeCanalInstance && c.numero == etat.indexCanalInstance;
     return statut;
 }
 

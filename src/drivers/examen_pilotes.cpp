@@ -127,8 +127,8 @@ void ExaminerPilote(TravailExamen &t, uint16_t protocole, RapportExamen &rapport
         return;
     }
     p.nbManquants = LierPointsEntree(t.entree, p.manquants);
-#define MIRDO_NOTER_FACULTATIF(nom)       \
-    if (t.entree.nom != nullptr)          \
+#define MIRDO_NOTER_FACULTATIF(nom) \
+    if (t.entree.nom != nullptr)    \
         p.facultatifs[p.nbFacultatifs++] = #nom;
     MIRDO_POINTS_ENTREE_FACULTATIFS(MIRDO_NOTER_FACULTATIF)
 #undef MIRDO_NOTER_FACULTATIF

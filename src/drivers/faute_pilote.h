@@ -23,13 +23,13 @@ struct FautePilote {
     const char *pointEntree;        // "ProExchange", static text
     uint8_t typeCanal;
     uint8_t numIndex;
-    uint16_t statut;                // the driver's own answer
+    uint16_t statut;  // the driver's own answer
 };
 
 // What the journal keeps of one call, on the call's thread.
 struct TemoinAppel {
-    FautePilote faute;   // the last driver failure inside the call
-    bool corpsAttendu;   // the call's next run on this thread goes on to its body
+    FautePilote faute;  // the last driver failure inside the call
+    bool corpsAttendu;  // the call's next run on this thread goes on to its body
 };
 
 // Records a driver's non-zero answer in the calling thread's witness, when

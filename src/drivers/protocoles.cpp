@@ -142,11 +142,11 @@ void *ChargerFichierPilote(FichierPilote &f, RefusPilote *refus, char *systeme, 
 uint8_t LierPointsEntree(EntreeProtocole &e, const char **manquants)
 {
     uint8_t nb = 0;
-#define MIRDO_LIER_POINT(nom)                      \
-    if (!Lier(e.hBibliotheque, #nom, e.nom)) {     \
-        if (manquants != nullptr)                  \
-            manquants[nb] = #nom;                  \
-        ++nb;                                      \
+#define MIRDO_LIER_POINT(nom)                  \
+    if (!Lier(e.hBibliotheque, #nom, e.nom)) { \
+        if (manquants != nullptr)              \
+            manquants[nb] = #nom;              \
+        ++nb;                                  \
     }
     MIRDO_POINTS_ENTREE(MIRDO_LIER_POINT)
 #undef MIRDO_LIER_POINT

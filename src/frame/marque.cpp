@@ -88,8 +88,11 @@ struct MarqueOccupe::Limite {
         if (!bornee)
             return ATTENTE_MARQUE_MS;
         const uint64_t maintenant = Maintenant();
-        const uint64_t reste = echeance > maintenant ? (echeance - maintenant + NS_PAR_MS - 1) / NS_PAR_MS : 1;
-        return reste < 1 ? 1u : reste > ATTENTE_MARQUE_MS ? ATTENTE_MARQUE_MS : static_cast<uint32_t>(reste);
+        const uint64_t reste =
+            echeance > maintenant ? (echeance - maintenant + NS_PAR_MS - 1) / NS_PAR_MS : 1;
+        return reste < 1                   ? 1u
+               : reste > ATTENTE_MARQUE_MS ? ATTENTE_MARQUE_MS
+                                           : static_cast<uint32_t>(reste);
     }
 };
 
@@ -200,7 +203,8 @@ void MarqueOccupe::Retirer(Attente &moi)
 uint32_t MarqueOccupe::Dormir(Attente &moi, bool veiller, uint64_t arrivee, const Limite &limite)
 {
     const uint64_t finVeille = Maintenant() + VEILLE_AVANT_SOMMEIL_US * 1000ull;
-    while (veiller && moi.sort.load(std::memory_order_relaxed) == EN_FILE && Maintenant() < finVeille)
+    while (veiller && moi.sort.load(std::memory_order_relaxed) == EN_FILE &&
+           Maintenant() < finVeille)
         Ceder();
     for (;;) {
         uint32_t sort = EN_FILE;
@@ -264,7 +268,8 @@ bool MarqueOccupe::RendreSansReveil()
 {
     uint32_t v = mot_.load(std::memory_order_relaxed);
     while ((v & (REVEIL | REMISE_DIRECTE)) == REVEIL)
-        if (mot_.compare_exchange_weak(v, v & ~TENUE, std::memory_order_release, std::memory_order_relaxed))
+        if (mot_.compare_exchange_weak(v, v & ~TENUE, std::memory_order_release,
+                                       std::memory_order_relaxed))
             return true;
     return false;
 }
@@ -332,7 +337,8 @@ void MarqueOccupe::Rendre()
 {
     occupant_.store(0, std::memory_order_relaxed);
     uint32_t tenue = TENUE;
-    if (!mot_.compare_exchange_strong(tenue, 0, std::memory_order_release, std::memory_order_relaxed))
+    if (!mot_.compare_exchange_strong(tenue, 0, std::memory_order_release,
+                                      std::memory_order_relaxed))
         RendreAvecFile();
 }
 

@@ -124,7 +124,7 @@ extern std::atomic<bool> chaineEnCours;
 #ifdef NDEBUG
 #define MIRDO_EXIGER_GARDE() ((void)0)
 #else
-#define MIRDO_EXIGER_GARDE() MIRDO_VERIFIER_GARDE(__FILE__, __LINE__)
+#define MIRDO_EXIGER_GARDE()                 MIRDO_VERIFIER_GARDE(__FILE__, __LINE__)
 #define MIRDO_VERIFIER_GARDE(fichier, ligne) ::mirdo::VerifierGarde(fichier, ligne)
 void VerifierGarde(const char *fichier, int ligne);
 #endif

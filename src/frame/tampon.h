@@ -12,7 +12,8 @@ namespace mirdo {
 
 class Tampon {
 public:
-    explicit Tampon(size_t taille) : octets_(static_cast<uint8_t *>(plateforme().Allouer(taille))) {}
+    explicit Tampon(size_t taille) : octets_(static_cast<uint8_t *>(plateforme().Allouer(taille)))
+    {}
     ~Tampon() { plateforme().Liberer(octets_); }
     Tampon(const Tampon &) = delete;
     Tampon &operator=(const Tampon &) = delete;

@@ -32,7 +32,7 @@ namespace mirdo::ini {
 struct Contenu {
     std::string_view octets;  // the content after its mark
     bool utf16;
-    bool grosBoutiste;        // UTF-16 with its most significant byte first
+    bool grosBoutiste;  // UTF-16 with its most significant byte first
 };
 
 Contenu SansMarque(std::string_view fichier);
@@ -60,12 +60,12 @@ enum class GenreLigne : uint8_t { EnTete, Cle };
 
 // A line that is a section header or a key. Views into the lexer's text.
 struct LigneIni {
-    uint32_t numero;         // from 1, as an editor counts lines: LF, CR LF or CR ends one
+    uint32_t numero;  // from 1, as an editor counts lines: LF, CR LF or CR ends one
     GenreLigne genre;
-    std::string_view nom;    // the section's or the key's name, trimmed, up to a NUL
-    bool egal;               // a key line holding '='; a key without has no value,
-                             // yet hides a later line of the same key
-    std::string_view valeur; // the key's value, trimmed, up to a NUL; empty otherwise
+    std::string_view nom;     // the section's or the key's name, trimmed, up to a NUL
+    bool egal;                // a key line holding '='; a key without has no value,
+                              // yet hides a later line of the same key
+    std::string_view valeur;  // the key's value, trimmed, up to a NUL; empty otherwise
 };
 
 // The lines of a text, in order; blank lines are passed over.

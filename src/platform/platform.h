@@ -272,8 +272,8 @@ public:
     {
         return cible_.RepertoirePilotesInstalles(tampon, taille);
     }
-    uint32_t LireProfilTexte(const char *section, const char *cle, const char *defaut,
-                             char *tampon, uint32_t taille, const char *fichier) override
+    uint32_t LireProfilTexte(const char *section, const char *cle, const char *defaut, char *tampon,
+                             uint32_t taille, const char *fichier) override
     {
         return cible_.LireProfilTexte(section, cle, defaut, tampon, taille, fichier);
     }

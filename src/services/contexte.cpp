@@ -65,7 +65,8 @@ void Remplacer(uint16_t (*lire)(uint32_t *), uint16_t (*ecrire)(const uint32_t *
 uint16_t Ecrire(uint32_t type, PoigneeBloc bloc, uint16_t taille)
 {
     if (type == CONTEXTE_SESSION) {
-        Remplacer(LireContexteSession, EcrireContexteSession, EcrireTailleContexteSession, bloc, taille);
+        Remplacer(LireContexteSession, EcrireContexteSession, EcrireTailleContexteSession, bloc,
+                  taille);
         return CR_OK;
     }
     uint16_t statut = type == CONTEXTE_LECTEUR ? AccesContexteLecteur() : CR_PARAMETRE_INVALIDE;

@@ -86,7 +86,8 @@ uint16_t EchangerMessage(const char *nomLecteur, void *message, uint32_t lgMessa
     ProExchange_t echanger = etat.TableProtocoles[protocole].ProExchange;
     JeuCurseurs jeu;
     SauverCurseurs(jeu);
-    uint16_t r = echanger(type, numIndex, numPAD, parametre, message, lgMessage, reponse, lgReponse);
+    uint16_t r =
+        echanger(type, numIndex, numPAD, parametre, message, lgMessage, reponse, lgReponse);
     RestaurerCurseurs(jeu);
     if (r != CR_OK)
         NoterFautePilote(etat.TableProtocoles[protocole], "ProExchange", type, numIndex, r);

@@ -218,7 +218,8 @@ uint16_t AllouerNumeroExclusivite(uint16_t *numExclusivite)
     const uint16_t base = BaseNumeros();
     // depart, depart + 1, ..., 255, then 1, 2, ..., depart.
     for (uint32_t tour = 0; tour < 256u + depart; ++tour) {
-        const uint16_t p = static_cast<uint16_t>(tour + depart <= 255u ? tour + depart : tour + depart - 255u);
+        const uint16_t p =
+            static_cast<uint16_t>(tour + depart <= 255u ? tour + depart : tour + depart - 255u);
         const uint16_t candidat = static_cast<uint16_t>(base + p);
         if (candidat != 0 && ChercherExclusivite(candidat) != CR_OK) {
             etat.compteurExclusivites = p;

@@ -120,7 +120,8 @@ uint16_t VerifierArgumentsOuverture(const char *nomApplication, const char *nomL
         return CR_PARAMETRE_INVALIDE;
     const size_t application =
         CopierNom(noms.application, premiereApplication, nomApplication, LONGUEUR_APPLICATION_MAX);
-    const size_t lecteur = CopierNom(noms.lecteur, premierLecteur, nomLecteur, LONGUEUR_LECTEUR_MAX);
+    const size_t lecteur =
+        CopierNom(noms.lecteur, premierLecteur, nomLecteur, LONGUEUR_LECTEUR_MAX);
     if (application > LONGUEUR_APPLICATION_MAX || lecteur > LONGUEUR_LECTEUR_MAX)
         return CR_TAILLE;
     return CR_OK;
@@ -206,7 +207,8 @@ void LierSession(Noeud *application, Noeud *session, const char *nomApplication,
         etat.CurApplication = etat.CurDernierSessions = application;
     }
     Ecrire16(session->enregistrement, EnrSession::NUM_SESSION, numSession);
-    std::strcpy(reinterpret_cast<char *>(session->enregistrement + EnrSession::NOM_LECTEUR), nomLecteur);
+    std::strcpy(reinterpret_cast<char *>(session->enregistrement + EnrSession::NOM_LECTEUR),
+                nomLecteur);
     session->suivant = etat.CurApplication->premierFils;
     etat.CurApplication->premierFils = session;
     etat.CurSession = etat.CurDernierSessions = session;
@@ -279,7 +281,8 @@ extern "C" uint16_t MIRDO_APPEL OuvrirSession(const char *nomApplication, const 
     if (section.StatutInit() != CR_OK)
         return section.StatutInit();
     NomsOuverture noms;
-    uint16_t statut = VerifierArgumentsOuverture(nomApplication, nomLecteur, numSession, numLAD, noms);
+    uint16_t statut =
+        VerifierArgumentsOuverture(nomApplication, nomLecteur, numSession, numLAD, noms);
     return statut != CR_OK ? statut : Ouvrir(noms.application, noms.lecteur, numSession, numLAD);
 }
 

@@ -72,7 +72,8 @@ uint16_t LireTexte(const Noeud *cur, uint16_t position, uint16_t taille, char *t
     if (e == nullptr)
         return CR_ECHEC;
     const void *fin = std::memchr(e + position, 0, taille);
-    size_t longueur = fin != nullptr ? static_cast<const uint8_t *>(fin) - (e + position) : taille - 1u;
+    size_t longueur =
+        fin != nullptr ? static_cast<const uint8_t *>(fin) - (e + position) : taille - 1u;
     std::memcpy(texte, e + position, longueur);
     texte[longueur] = '\0';
     return CR_OK;
@@ -104,7 +105,10 @@ uint16_t LireEnr(const Noeud *cur, uint16_t taille, uint8_t *enr)
 
 }  // namespace
 
-uint16_t LireEnrApplication(uint8_t *enr) { return LireEnr(etat.CurApplication, EnrApplication::TAILLE, enr); }
+uint16_t LireEnrApplication(uint8_t *enr)
+{
+    return LireEnr(etat.CurApplication, EnrApplication::TAILLE, enr);
+}
 uint16_t LireNomApplication(char *nom)
 {
     return LireTexte(etat.CurApplication, EnrApplication::NOM_APPLICATION,
@@ -119,13 +123,22 @@ uint16_t EcrireNumExclusiviteApplication(uint16_t num)
     return EcrireMot(etat.CurApplication, EnrApplication::NUM_EXCLUSIVITE, num);
 }
 
-uint16_t LireEnrSession(uint8_t *enr) { return LireEnr(etat.CurSession, EnrSession::TAILLE, enr); }
-uint16_t LireNumSession(uint16_t *num) { return LireMot(etat.CurSession, EnrSession::NUM_SESSION, num); }
+uint16_t LireEnrSession(uint8_t *enr)
+{
+    return LireEnr(etat.CurSession, EnrSession::TAILLE, enr);
+}
+uint16_t LireNumSession(uint16_t *num)
+{
+    return LireMot(etat.CurSession, EnrSession::NUM_SESSION, num);
+}
 uint16_t LireNomLecteurSession(char *nom)
 {
     return LireTexte(etat.CurSession, EnrSession::NOM_LECTEUR, EnrSession::TAILLE_NOM_LECTEUR, nom);
 }
-uint16_t LireContexteSession(uint32_t *bloc) { return LireBloc(etat.CurSession, EnrSession::H_CONTEXTE, bloc); }
+uint16_t LireContexteSession(uint32_t *bloc)
+{
+    return LireBloc(etat.CurSession, EnrSession::H_CONTEXTE, bloc);
+}
 uint16_t EcrireContexteSession(const uint32_t *bloc)
 {
     return EcrireBloc(etat.CurSession, EnrSession::H_CONTEXTE, bloc);
@@ -147,8 +160,14 @@ uint16_t EcrireNumExclusiviteSession(uint16_t num)
     return EcrireMot(etat.CurSession, EnrSession::NUM_EXCLUSIVITE, num);
 }
 
-uint16_t LireEnrCanal(uint8_t *enr) { return LireEnr(etat.CurCanal, EnrCanal::TAILLE, enr); }
-uint16_t LireTypeCanal(uint8_t *type) { return Lire8(etat.CurCanal, EnrCanal::TYPE_CANAL, type); }
+uint16_t LireEnrCanal(uint8_t *enr)
+{
+    return LireEnr(etat.CurCanal, EnrCanal::TAILLE, enr);
+}
+uint16_t LireTypeCanal(uint8_t *type)
+{
+    return Lire8(etat.CurCanal, EnrCanal::TYPE_CANAL, type);
+}
 uint16_t LireIndexCanal(char *index)
 {
     return LireTexte(etat.CurCanal, EnrCanal::INDEX_CANAL, EnrCanal::TAILLE_INDEX_CANAL, index);
@@ -169,13 +188,34 @@ uint16_t LireNumIndexCanal(uint8_t *numIndex)
         *numIndex = static_cast<uint8_t>(numero);
     return statut;
 }
-uint16_t LireProtocoleCanal(uint16_t *protocole) { return LireMot(etat.CurCanal, EnrCanal::PROTOCOLE, protocole); }
-uint16_t LireNumExclusiviteCanal(uint16_t *num) { return LireMot(etat.CurCanal, EnrCanal::NUM_EXCLUSIVITE, num); }
-uint16_t EcrireNumExclusiviteCanal(uint16_t num) { return EcrireMot(etat.CurCanal, EnrCanal::NUM_EXCLUSIVITE, num); }
-uint16_t LireHorsServiceCanal(uint16_t *hs) { return LireMot(etat.CurCanal, EnrCanal::HORS_SERVICE, hs); }
-uint16_t EcrireHorsServiceCanal(uint16_t hs) { return EcrireMot(etat.CurCanal, EnrCanal::HORS_SERVICE, hs); }
-uint16_t LireNbSessionsCanal(uint16_t *nb) { return LireMot(etat.CurCanal, EnrCanal::NB_SESSIONS, nb); }
-uint16_t EcrireNbSessionsCanal(uint16_t nb) { return EcrireMot(etat.CurCanal, EnrCanal::NB_SESSIONS, nb); }
+uint16_t LireProtocoleCanal(uint16_t *protocole)
+{
+    return LireMot(etat.CurCanal, EnrCanal::PROTOCOLE, protocole);
+}
+uint16_t LireNumExclusiviteCanal(uint16_t *num)
+{
+    return LireMot(etat.CurCanal, EnrCanal::NUM_EXCLUSIVITE, num);
+}
+uint16_t EcrireNumExclusiviteCanal(uint16_t num)
+{
+    return EcrireMot(etat.CurCanal, EnrCanal::NUM_EXCLUSIVITE, num);
+}
+uint16_t LireHorsServiceCanal(uint16_t *hs)
+{
+    return LireMot(etat.CurCanal, EnrCanal::HORS_SERVICE, hs);
+}
+uint16_t EcrireHorsServiceCanal(uint16_t hs)
+{
+    return EcrireMot(etat.CurCanal, EnrCanal::HORS_SERVICE, hs);
+}
+uint16_t LireNbSessionsCanal(uint16_t *nb)
+{
+    return LireMot(etat.CurCanal, EnrCanal::NB_SESSIONS, nb);
+}
+uint16_t EcrireNbSessionsCanal(uint16_t nb)
+{
+    return EcrireMot(etat.CurCanal, EnrCanal::NB_SESSIONS, nb);
+}
 uint16_t LireCaracteristiquesCanal(uint8_t *octets, uint16_t n)
 {
     const uint8_t *e = Enr(etat.CurCanal);
@@ -195,25 +235,76 @@ uint16_t EcrireCaracteristiquesCanal(const uint8_t *octets, uint16_t n)
     return CR_OK;
 }
 
-uint16_t LireEnrPAD(uint8_t *enr) { return LireEnr(etat.CurPAD, EnrPAD::TAILLE, enr); }
-uint16_t LireNumPAD(uint8_t *num) { return Lire8(etat.CurPAD, EnrPAD::NUM_PAD, num); }
-uint16_t LireNumExclusivitePAD(uint16_t *num) { return LireMot(etat.CurPAD, EnrPAD::NUM_EXCLUSIVITE, num); }
-uint16_t EcrireNumExclusivitePAD(uint16_t num) { return EcrireMot(etat.CurPAD, EnrPAD::NUM_EXCLUSIVITE, num); }
+uint16_t LireEnrPAD(uint8_t *enr)
+{
+    return LireEnr(etat.CurPAD, EnrPAD::TAILLE, enr);
+}
+uint16_t LireNumPAD(uint8_t *num)
+{
+    return Lire8(etat.CurPAD, EnrPAD::NUM_PAD, num);
+}
+uint16_t LireNumExclusivitePAD(uint16_t *num)
+{
+    return LireMot(etat.CurPAD, EnrPAD::NUM_EXCLUSIVITE, num);
+}
+uint16_t EcrireNumExclusivitePAD(uint16_t num)
+{
+    return EcrireMot(etat.CurPAD, EnrPAD::NUM_EXCLUSIVITE, num);
+}
 
-uint16_t LireEnrLAD(uint8_t *enr) { return LireEnr(etat.CurLAD, EnrLAD::TAILLE, enr); }
-uint16_t LireNumLAD(uint8_t *num) { return Lire8(etat.CurLAD, EnrLAD::NUM_LAD, num); }
-uint16_t LireNumExclusiviteLAD(uint16_t *num) { return LireMot(etat.CurLAD, EnrLAD::NUM_EXCLUSIVITE, num); }
-uint16_t EcrireNumExclusiviteLAD(uint16_t num) { return EcrireMot(etat.CurLAD, EnrLAD::NUM_EXCLUSIVITE, num); }
-uint16_t LireContexteLAD(uint32_t *bloc) { return LireBloc(etat.CurLAD, EnrLAD::H_CONTEXTE, bloc); }
-uint16_t EcrireContexteLAD(const uint32_t *bloc) { return EcrireBloc(etat.CurLAD, EnrLAD::H_CONTEXTE, bloc); }
-uint16_t LireTailleContexteLAD(uint16_t *taille) { return LireMot(etat.CurLAD, EnrLAD::TAILLE_CONTEXTE, taille); }
-uint16_t EcrireTailleContexteLAD(uint16_t taille) { return EcrireMot(etat.CurLAD, EnrLAD::TAILLE_CONTEXTE, taille); }
-uint16_t LireEtatEchangeLAD(uint16_t *e) { return LireMot(etat.CurLAD, EnrLAD::ETAT_ECHANGE, e); }
-uint16_t EcrireEtatEchangeLAD(uint16_t e) { return EcrireMot(etat.CurLAD, EnrLAD::ETAT_ECHANGE, e); }
+uint16_t LireEnrLAD(uint8_t *enr)
+{
+    return LireEnr(etat.CurLAD, EnrLAD::TAILLE, enr);
+}
+uint16_t LireNumLAD(uint8_t *num)
+{
+    return Lire8(etat.CurLAD, EnrLAD::NUM_LAD, num);
+}
+uint16_t LireNumExclusiviteLAD(uint16_t *num)
+{
+    return LireMot(etat.CurLAD, EnrLAD::NUM_EXCLUSIVITE, num);
+}
+uint16_t EcrireNumExclusiviteLAD(uint16_t num)
+{
+    return EcrireMot(etat.CurLAD, EnrLAD::NUM_EXCLUSIVITE, num);
+}
+uint16_t LireContexteLAD(uint32_t *bloc)
+{
+    return LireBloc(etat.CurLAD, EnrLAD::H_CONTEXTE, bloc);
+}
+uint16_t EcrireContexteLAD(const uint32_t *bloc)
+{
+    return EcrireBloc(etat.CurLAD, EnrLAD::H_CONTEXTE, bloc);
+}
+uint16_t LireTailleContexteLAD(uint16_t *taille)
+{
+    return LireMot(etat.CurLAD, EnrLAD::TAILLE_CONTEXTE, taille);
+}
+uint16_t EcrireTailleContexteLAD(uint16_t taille)
+{
+    return EcrireMot(etat.CurLAD, EnrLAD::TAILLE_CONTEXTE, taille);
+}
+uint16_t LireEtatEchangeLAD(uint16_t *e)
+{
+    return LireMot(etat.CurLAD, EnrLAD::ETAT_ECHANGE, e);
+}
+uint16_t EcrireEtatEchangeLAD(uint16_t e)
+{
+    return EcrireMot(etat.CurLAD, EnrLAD::ETAT_ECHANGE, e);
+}
 
-uint16_t LireEnrNom(uint8_t *enr) { return LireEnr(etat.CurNom, EnrNom::TAILLE, enr); }
-uint16_t LireNumAlias(uint16_t *num) { return LireMot(etat.CurNom, EnrNom::NUM_ALIAS, num); }
-uint16_t LireNom(char *nom) { return LireTexte(etat.CurNom, EnrNom::NOM, EnrNom::TAILLE_NOM, nom); }
+uint16_t LireEnrNom(uint8_t *enr)
+{
+    return LireEnr(etat.CurNom, EnrNom::TAILLE, enr);
+}
+uint16_t LireNumAlias(uint16_t *num)
+{
+    return LireMot(etat.CurNom, EnrNom::NUM_ALIAS, num);
+}
+uint16_t LireNom(char *nom)
+{
+    return LireTexte(etat.CurNom, EnrNom::NOM, EnrNom::TAILLE_NOM, nom);
+}
 
 bool NomApplicationEgal(const char *texte)
 {
@@ -222,7 +313,8 @@ bool NomApplicationEgal(const char *texte)
 }
 bool NomLecteurSessionEgal(const char *texte)
 {
-    return TexteEgal(etat.CurSession, EnrSession::NOM_LECTEUR, EnrSession::TAILLE_NOM_LECTEUR, texte);
+    return TexteEgal(etat.CurSession, EnrSession::NOM_LECTEUR, EnrSession::TAILLE_NOM_LECTEUR,
+                     texte);
 }
 bool NomEgal(const char *texte)
 {

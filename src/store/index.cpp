@@ -28,7 +28,7 @@ struct IndexNoms {
     uint32_t version;  // annexes.changementsCanaux when built
     uint32_t masque;   // number of slots - 1
     EntreeNom *entrees;
-    uint32_t *cases;   // 0 empty, else entry number + 1
+    uint32_t *cases;  // 0 empty, else entry number + 1
     // The end of a walk that finds nothing.
     EntreeNom echec;
     Noeud *echecDernier;
@@ -97,8 +97,8 @@ void NoterEchec(IndexNoms &index)
     etat.nbVisitesNiveau1 = 0;
     InitialiserCurseurs(ARBRE_CANAUX);
     ChercherNoeud(etat.racineCanaux);
-    index.echec = {etat.CurCanal, etat.CurPAD, etat.CurLAD, etat.CurNom, etat.nbVisites,
-                   etat.nbVisitesNiveau1};
+    index.echec = {etat.CurCanal, etat.CurPAD,    etat.CurLAD,
+                   etat.CurNom,   etat.nbVisites, etat.nbVisitesNiveau1};
     index.echecDernier = etat.CurDernierCanaux;
     etat.CurCanal = avant.curCanal;
     etat.CurPAD = avant.curPAD;

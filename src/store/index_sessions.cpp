@@ -58,7 +58,8 @@ uint16_t NumeroDe(const Noeud *session)
 
 const char *NomDe(const Noeud *application)
 {
-    return reinterpret_cast<const char *>(application->enregistrement + EnrApplication::NOM_APPLICATION);
+    return reinterpret_cast<const char *>(application->enregistrement +
+                                          EnrApplication::NOM_APPLICATION);
 }
 
 // The name's length as the comparison of names reads it; a field without

@@ -7,10 +7,10 @@
 namespace mirdo {
 
 struct Noeud {
-    Noeud *suivant;          // next sibling, null for the last one
-    Noeud *premierFils;      // first child, null when none
-    uint8_t *enregistrement; // the node's record, owned by the node
-    uint16_t genre;          // record kind, 1 to 6
+    Noeud *suivant;           // next sibling, null for the last one
+    Noeud *premierFils;       // first child, null when none
+    uint8_t *enregistrement;  // the node's record, owned by the node
+    uint16_t genre;           // record kind, 1 to 6
 };
 
 // Tree numbers of the search engine.

@@ -88,7 +88,8 @@ uint16_t ChercherSessionApplication(const char *nomApplication, const char *nomL
 
 uint16_t ChercherApplication(const char *nomApplication)
 {
-    return DepuisRacineSessions(CRIT_NOM_APPLICATION, 0, nomApplication, ChercherApplicationIndexee);
+    return DepuisRacineSessions(CRIT_NOM_APPLICATION, 0, nomApplication,
+                                ChercherApplicationIndexee);
 }
 
 uint16_t NiemeNoeudSessions(uint16_t rang, uint16_t *genre)

@@ -46,8 +46,7 @@ bool TesterArbreSessions()
     case CRIT_NUM_EXCLUSIVITE: return ExclusiviteVisitee(&num) && num == etat.valeurRecherche;
     case CRIT_NUM_SESSION: return LireNumSession(&num) == CR_OK && num == etat.valeurRecherche;
     case CRIT_NOM_LECTEUR: return NomLecteurSessionEgal(etat.texteRecherche);
-    case CRIT_NOM_APPLICATION:
-        return NomApplicationEgal(etat.texteRecherche);
+    case CRIT_NOM_APPLICATION: return NomApplicationEgal(etat.texteRecherche);
     case CRIT_RANG: return etat.nbVisites == etat.valeurRecherche;
     default: return false;
     }
@@ -92,9 +91,10 @@ void CompterVisite()
 // that nothing can read through them after the node is freed.
 void EffacerCurseurs(const Noeud *retire)
 {
-    Noeud **const curseurs[] = {&etat.CurApplication, &etat.CurSession, &etat.CurDernierSessions,
-                                &etat.CurCanal,       &etat.CurPAD,     &etat.CurLAD,
-                                &etat.CurNom,         &etat.CurDernierCanaux};
+    Noeud **const curseurs[] = {
+        &etat.CurApplication, &etat.CurSession,      &etat.CurDernierSessions,
+        &etat.CurCanal,       &etat.CurPAD,          &etat.CurLAD,
+        &etat.CurNom,         &etat.CurDernierCanaux};
     for (Noeud **c : curseurs)
         if (*c == retire)
             *c = nullptr;
@@ -211,7 +211,8 @@ PositionRang *Base(uint16_t arbre, uint16_t rang)
 {
     PositionRang *base = nullptr;
     for (PositionRang &p : annexes.positionsRang)
-        if (p.arbre == arbre && Valide(p) && p.rang <= rang && (base == nullptr || p.rang > base->rang))
+        if (p.arbre == arbre && Valide(p) && p.rang <= rang &&
+            (base == nullptr || p.rang > base->rang))
             base = &p;
     return base;
 }
@@ -236,7 +237,8 @@ PositionRang &Place(PositionRang *base)
     return *place;
 }
 
-void Retenir(PositionRang &p, uint16_t arbre, const Marche &m, uint16_t profondeur, uint16_t niveau1)
+void Retenir(PositionRang &p, uint16_t arbre, const Marche &m, uint16_t profondeur,
+             uint16_t niveau1)
 {
     p.arbre = arbre;
     p.version = VersionArbre(arbre);

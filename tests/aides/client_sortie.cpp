@@ -57,7 +57,8 @@ int Fourcher(const char *trace)
     if (pid == 0)
         return -1;
     int statut = 0;
-    if (pid < 0 || waitpid(pid, &statut, 0) != pid || !WIFEXITED(statut) || WEXITSTATUS(statut) != 0)
+    if (pid < 0 || waitpid(pid, &statut, 0) != pid || !WIFEXITED(statut) ||
+        WEXITSTATUS(statut) != 0)
         return 5;
     return Existe(trace) ? 0 : 7;
 #endif

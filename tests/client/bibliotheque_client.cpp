@@ -77,7 +77,8 @@ BibliothequeClient::BibliothequeClient() = default;
 
 bool BibliothequeClient::Charger()
 {
-    bibliotheque_ = std::make_unique<Bibliotheque>(RepertoireExecutable() + "/" + MIRDO_FICHIER_BIBLIOTHEQUE);
+    bibliotheque_ =
+        std::make_unique<Bibliotheque>(RepertoireExecutable() + "/" + MIRDO_FICHIER_BIBLIOTHEQUE);
     if (!bibliotheque_->Chargee())
         return false;
     const Bibliotheque &b = *bibliotheque_;

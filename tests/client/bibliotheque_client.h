@@ -48,7 +48,10 @@ public:
     bool Charger();
     void Decharger();
     bool Chargee() const { return bibliotheque_ && bibliotheque_->Chargee(); }
-    void *Symbole(const char *nom) const { return bibliotheque_ ? bibliotheque_->Symbole(nom) : nullptr; }
+    void *Symbole(const char *nom) const
+    {
+        return bibliotheque_ ? bibliotheque_->Symbole(nom) : nullptr;
+    }
     const AppelsMirdo &operator*() const { return appels_; }
     const AppelsMirdo *operator->() const { return &appels_; }
 

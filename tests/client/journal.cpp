@@ -55,18 +55,20 @@ void FixerJournal(const char *chemin)
 std::string Configuration(const std::string &simule, const std::string &tiers,
                           const std::string &essai)
 {
-    std::string ini = "[CONFIG]\nNbCanaux=4\n"
-                      "[Canal1]\nTcanal=1\nIndex=1\nProtocole=1\nNbPAD=1\n"
-                      "Caracteristiques=MODE=ECHO REF=0x46\n[Canal1.PAD1]\nPAD=0\nNbLAD=7\n";
+    std::string ini =
+        "[CONFIG]\nNbCanaux=4\n"
+        "[Canal1]\nTcanal=1\nIndex=1\nProtocole=1\nNbPAD=1\n"
+        "Caracteristiques=MODE=ECHO REF=0x46\n[Canal1.PAD1]\nPAD=0\nNbLAD=7\n";
     for (int i = 1; i <= 7; ++i)
         ini += "[Canal1.PAD1.LAD" + std::to_string(i) + "]\nLAD=" + std::to_string(i) +
                "\nNomLAD=L" + std::to_string(i) + "\n";
     const char *autres[][3] = {{"2", "2", "TIERS"}, {"3", "3", "TEST"}, {"4", "1", "FAUX"}};
     for (const auto &a : autres)
         ini += std::string("[Canal") + a[0] + "]\nTcanal=" + a[0] + "\nIndex=" + a[0] +
-               "\nProtocole=" + a[1] + "\nNbPAD=1\nCaracteristiques=" +
-               (a[0][0] == '4' ? "MODE=FAST" : "OUI") + "\n[Canal" + a[0] +
-               ".PAD1]\nPAD=0\nNbLAD=1\n[Canal" + a[0] + ".PAD1.LAD1]\nLAD=1\nNomLAD=" + a[2] + "\n";
+               "\nProtocole=" + a[1] +
+               "\nNbPAD=1\nCaracteristiques=" + (a[0][0] == '4' ? "MODE=FAST" : "OUI") +
+               "\n[Canal" + a[0] + ".PAD1]\nPAD=0\nNbLAD=1\n[Canal" + a[0] +
+               ".PAD1.LAD1]\nLAD=1\nNomLAD=" + a[2] + "\n";
     return ini + "[Protocole1]\nNomLib=" + simule + "\n[Protocole2]\nNomLib=" + tiers +
            "\n[Protocole3]\nNomLib=" + essai + "\n";
 }
@@ -190,10 +192,11 @@ TEST_F(Journal, ChaqueAppelASaLigneEntiereDeTousLesFilsEtProcessus)
     lib.Decharger();
 
     // Whole lines only: a line mixed with another fails the pattern.
-    const std::regex forme(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{6}Z pid=(\d+) tid=(\d+) (\w+)( .*)? -> 0x[0-9A-F]{4} \w+( .*)? in \d+\.\d{3} ms)");
+    const std::regex forme(
+        R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{6}Z pid=(\d+) tid=(\d+) (\w+)( .*)? -> 0x[0-9A-F]{4} \w+( .*)? in \d+\.\d{3} ms)");
     const std::regex application(R"x(nomApplication="A(\d)")x");
     std::map<std::string, std::map<std::string, int>> parFil;  // pid/tid -> call -> count
-    std::map<std::string, std::string> filDe;                   // "An" -> pid/tid
+    std::map<std::string, std::string> filDe;                  // "An" -> pid/tid
     const std::vector<std::string> lignes = Lignes(chemin);
     for (const std::string &l : lignes) {
         std::smatch m;
@@ -213,17 +216,19 @@ TEST_F(Journal, ChaqueAppelASaLigneEntiereDeTousLesFilsEtProcessus)
     for (const auto &[nom, fil] : filDe) {
         SCOPED_TRACE(nom);
         const std::map<std::string, int> &appels = parFil[fil];
-        for (const char *appel : {"OuvrirSession", "DebutExclusivite", "Echange", "EcritContexte",
-                                  "LitContexte", "usDump", "LireVersion", "FinExclusivite",
-                                  "FermerSession"})
+        for (const char *appel :
+             {"OuvrirSession", "DebutExclusivite", "Echange", "EcritContexte", "LitContexte",
+              "usDump", "LireVersion", "FinExclusivite", "FermerSession"})
             EXPECT_EQ(appels.at(appel), NB_TOURS) << appel;
     }
     EXPECT_EQ(filDe.size(), static_cast<size_t>(NB_FILS) + (filDe.count("A7") ? 1 : 0));
     EXPECT_TRUE(Contient(lignes, " InitMirdo typeCanal=0 indexCanal=0 -> 0x0000 CR_OK in "));
-    EXPECT_TRUE(Contient(lignes, " lgMessage=7 message=626F6E6A6F7572 lgReponse=16 -> 0x0000 CR_OK "
-                                 "lgReponse=7 reponse=626F6E6A6F7572 in "));
-    EXPECT_TRUE(Contient(lignes, " OuvrirSession nomApplication=\"A3\" nomLecteur=\"L3\" -> 0x0000 "
-                                 "CR_OK numSession="));
+    EXPECT_TRUE(Contient(lignes,
+                         " lgMessage=7 message=626F6E6A6F7572 lgReponse=16 -> 0x0000 CR_OK "
+                         "lgReponse=7 reponse=626F6E6A6F7572 in "));
+    EXPECT_TRUE(Contient(lignes,
+                         " OuvrirSession nomApplication=\"A3\" nomLecteur=\"L3\" -> 0x0000 "
+                         "CR_OK numSession="));
 }
 
 TEST_F(Journal, ApresUnePanneDePiloteSaRaison)
@@ -251,7 +256,8 @@ TEST_F(Journal, ApresUnePanneDePiloteSaRaison)
         " -> 0x9123 PILOTE lgReponse=",
         " ms; ProExchange: (the driver gives no reason)",
         // The library's own status after a refused connection: the driver's answer and reason.
-        "OuvrirSession nomApplication=\"MAIN\" nomLecteur=\"FAUX\" -> 0x800C CR_CONNEXION_REFUSEE in ",
+        "OuvrirSession nomApplication=\"MAIN\" nomLecteur=\"FAUX\" -> 0x800C CR_CONNEXION_REFUSEE "
+        "in ",
         " ms; ProConnect answered 0x9003 SIMULE_CARACTERISTIQUES: characteristics \"MODE=FAST\": "
         "MODE is ECHO or CMD",
     };
@@ -259,7 +265,8 @@ TEST_F(Journal, ApresUnePanneDePiloteSaRaison)
         EXPECT_TRUE(Contient(lignes, a)) << a;
     // A call that no driver failed in says nothing of one.
     for (const std::string &l : lignes)
-        EXPECT_TRUE(l.find(" -> 0x0000 ") == std::string::npos || l.find("; Pro") == std::string::npos)
+        EXPECT_TRUE(l.find(" -> 0x0000 ") == std::string::npos ||
+                    l.find("; Pro") == std::string::npos)
             << l;
 }
 

@@ -20,11 +20,16 @@ std::string Configuration(const std::string &tcp, const std::string &serie,
                           const std::string &piloteTcp, const std::string &piloteSerie)
 {
     return "[CONFIG]\nNbCanaux=2\n"
-           "[Canal1]\nTcanal=1\nIndex=1\nProtocole=4\nNbPAD=1\nCaracteristiques=" + tcp + "\n"
+           "[Canal1]\nTcanal=1\nIndex=1\nProtocole=4\nNbPAD=1\nCaracteristiques=" +
+           tcp +
+           "\n"
            "[Canal1.PAD1]\nPAD=0\nNbLAD=1\n[Canal1.PAD1.LAD1]\nLAD=1\nNomLAD=TCPLECT\n"
-           "[Canal2]\nTcanal=2\nIndex=2\nProtocole=5\nNbPAD=1\nCaracteristiques=" + serie + "\n"
+           "[Canal2]\nTcanal=2\nIndex=2\nProtocole=5\nNbPAD=1\nCaracteristiques=" +
+           serie +
+           "\n"
            "[Canal2.PAD1]\nPAD=3\nNbLAD=1\n[Canal2.PAD1.LAD1]\nLAD=1\nNomLAD=SERLECT\n"
-           "[Protocole4]\nNomLib=" + piloteTcp + "\n[Protocole5]\nNomLib=" + piloteSerie + "\n";
+           "[Protocole4]\nNomLib=" +
+           piloteTcp + "\n[Protocole5]\nNomLib=" + piloteSerie + "\n";
 }
 
 struct Installation {
@@ -42,7 +47,8 @@ struct Installation {
     std::unique_ptr<Banc> serie;
 };
 
-std::string Echanger(const BibliothequeClient &lib, uint16_t session, std::string message, uint16_t *statut)
+std::string Echanger(const BibliothequeClient &lib, uint16_t session, std::string message,
+                     uint16_t *statut)
 {
     uint32_t lgMessage = static_cast<uint32_t>(message.size()), lgReponse = 32;
     char reponse[32] = {};
@@ -105,7 +111,8 @@ TEST(ClientLecteursReels, MirdoExchangeSurUnLecteurTcp)
     std::ostringstream sortie, erreurs;
     outils::Console console{sortie, erreurs};
     // "E1" and a carriage return: the reader sends it back.
-    EXPECT_EQ(outils::ExecuterMirdo({"exchange", "TCPLECT", "45310D"}, console), outils::SORTIE_SUCCES)
+    EXPECT_EQ(outils::ExecuterMirdo({"exchange", "TCPLECT", "45310D"}, console),
+              outils::SORTIE_SUCCES)
         << erreurs.str() << sortie.str();
     EXPECT_NE(sortie.str().find("received  45 31 0d"), std::string::npos) << sortie.str();
     EXPECT_EQ(inst.tcp.serveur().Requetes(), 1u);

@@ -37,7 +37,8 @@ std::string ConfigSimulee(const std::string &pilote)
 {
     return "[CONFIG]\nNbCanaux=1\n[Canal1]\nTcanal=1\nIndex=1\nProtocole=3\nNbPAD=1\n"
            "[Canal1.PAD1]\nPAD=0\nNbLAD=1\n[Canal1.PAD1.LAD1]\nLAD=5\nNomLAD=LECT1\n"
-           "[Protocole3]\nNomLib=" + pilote + "\n";
+           "[Protocole3]\nNomLib=" +
+           pilote + "\n";
 }
 
 // About a thousand loads used to take every thread-local slot on Windows

@@ -29,8 +29,8 @@ int Lancer(const std::string &programme, const std::string &argument, const char
     STARTUPINFOA demarrage{};
     demarrage.cb = sizeof demarrage;
     PROCESS_INFORMATION processus{};
-    if (!CreateProcessA(programme.c_str(), ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &demarrage, &processus))
+    if (!CreateProcessA(programme.c_str(), ligne.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &demarrage, &processus))
         return -1;
     WaitForSingleObject(processus.hProcess, INFINITE);
     DWORD code = 0;
@@ -41,7 +41,8 @@ int Lancer(const std::string &programme, const std::string &argument, const char
 #else
     const pid_t pid = fork();
     if (pid == 0) {
-        execl(programme.c_str(), programme.c_str(), argument.c_str(), mode, static_cast<char *>(nullptr));
+        execl(programme.c_str(), programme.c_str(), argument.c_str(), mode,
+              static_cast<char *>(nullptr));
         _exit(127);
     }
     int statut = 0;
@@ -59,8 +60,8 @@ protected:
         rep.Ecrire("mirdo.ini",
                    "[CONFIG]\nNbCanaux=1\n[Canal1]\nTcanal=1\nIndex=1\nProtocole=3\nNbPAD=1\n"
                    "[Canal1.PAD1]\nPAD=0\nNbLAD=1\n[Canal1.PAD1.LAD1]\nLAD=5\nNomLAD=LECT1\n"
-                   "[Protocole3]\nNomLib=" + pilote + "\n[TRACE]\nFreqEnreg=1\n[DIR]\nDirExe=" +
-                       rep.Chemin() + "\n");
+                   "[Protocole3]\nNomLib=" +
+                       pilote + "\n[TRACE]\nFreqEnreg=1\n[DIR]\nDirExe=" + rep.Chemin() + "\n");
     }
     void TearDown() override
     {

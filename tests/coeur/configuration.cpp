@@ -30,7 +30,10 @@ Ini Base()
                {"Canal1", {{"Tcanal", "1"}, {"Index", "1"}, {"Protocole", "1"}, {"NbPAD", "1"}}},
                {"Canal1.PAD1", {{"PAD", "0"}, {"NbLAD", "1"}}},
                {"Canal1.PAD1.LAD1",
-                {{"LAD", "3"}, {"NomLAD", "PRINC"}, {"NbAlias", "2"}, {"NomAlias1", "AUX1"},
+                {{"LAD", "3"},
+                 {"NomLAD", "PRINC"},
+                 {"NbAlias", "2"},
+                 {"NomAlias1", "AUX1"},
                  {"NomAlias2", "AUX2"}}}};
 }
 
@@ -131,14 +134,20 @@ TEST_P(FauteConfiguration, StatutEtArbreGarde)
 const CasFaute casFautes[] = {
     {"Valide", [](Ini &) {}, CR_OK, "345666", ""},
     {"SansConfig", [](Ini &i) { i.erase("CONFIG"); }, CR_CONFIG_NBCANAUX, "", "NbCanaux"},
-    {"NbCanaux1000", [](Ini &i) { i["CONFIG"]["NbCanaux"] = "1000"; }, CR_CONFIG_NBCANAUX, "", "NbCanaux"},
+    {"NbCanaux1000", [](Ini &i) { i["CONFIG"]["NbCanaux"] = "1000"; }, CR_CONFIG_NBCANAUX, "",
+     "NbCanaux"},
     {"NbCanaux0", [](Ini &i) { i["CONFIG"]["NbCanaux"] = "0"; }, CR_CONFIG_NOMBRE, "", "NbCanaux"},
-    {"NbCanauxNegatif", [](Ini &i) { i["CONFIG"]["NbCanaux"] = "-1"; }, CR_CONFIG_NOMBRE, "", "NbCanaux"},
-    {"NbCanaux256", [](Ini &i) { i["CONFIG"]["NbCanaux"] = "256"; }, CR_CONFIG_NOMBRE, "", "NbCanaux"},
-    {"CanalManquant", [](Ini &i) { i["CONFIG"]["NbCanaux"] = "2"; }, CR_CONFIG_PROTOCOLE, "345666", "Protocole"},
+    {"NbCanauxNegatif", [](Ini &i) { i["CONFIG"]["NbCanaux"] = "-1"; }, CR_CONFIG_NOMBRE, "",
+     "NbCanaux"},
+    {"NbCanaux256", [](Ini &i) { i["CONFIG"]["NbCanaux"] = "256"; }, CR_CONFIG_NOMBRE, "",
+     "NbCanaux"},
+    {"CanalManquant", [](Ini &i) { i["CONFIG"]["NbCanaux"] = "2"; }, CR_CONFIG_PROTOCOLE, "345666",
+     "Protocole"},
     {"Protocole99", [](Ini &i) { i["Canal1"]["Protocole"] = "99"; }, CR_OK, "345666", ""},
-    {"Protocole100", [](Ini &i) { i["Canal1"]["Protocole"] = "100"; }, CR_PROTOCOLE_INVALIDE, "", "Protocole"},
-    {"Protocole65535", [](Ini &i) { i["Canal1"]["Protocole"] = "65535"; }, CR_CONFIG_PROTOCOLE, "", "Protocole"},
+    {"Protocole100", [](Ini &i) { i["Canal1"]["Protocole"] = "100"; }, CR_PROTOCOLE_INVALIDE, "",
+     "Protocole"},
+    {"Protocole65535", [](Ini &i) { i["Canal1"]["Protocole"] = "65535"; }, CR_CONFIG_PROTOCOLE, "",
+     "Protocole"},
     {"Protocole65536", [](Ini &i) { i["Canal1"]["Protocole"] = "65536"; }, CR_OK, "345666", ""},
     {"Tcanal256", [](Ini &i) { i["Canal1"]["Tcanal"] = "256"; }, CR_CONFIG_CANAL, "", "Tcanal"},
     {"TcanalAbsent", [](Ini &i) { i["Canal1"].erase("Tcanal"); }, CR_CONFIG_CANAL, "", "Tcanal"},
@@ -153,19 +162,28 @@ const CasFaute casFautes[] = {
     {"LAD0", [](Ini &i) { i["Canal1.PAD1.LAD1"]["LAD"] = "0"; }, CR_OK, "345666", ""},
     {"LAD256", [](Ini &i) { i["Canal1.PAD1.LAD1"]["LAD"] = "256"; }, CR_CONFIG_LAD, "34", "LAD"},
     {"LADAbsent", [](Ini &i) { i["Canal1.PAD1.LAD1"].erase("LAD"); }, CR_CONFIG_LAD, "34", "LAD"},
-    {"NomLADHuit", [](Ini &i) { i["Canal1.PAD1.LAD1"]["NomLAD"] = "ABCDEFGH"; }, CR_OK, "345666", ""},
-    {"NomLADNeuf", [](Ini &i) { i["Canal1.PAD1.LAD1"]["NomLAD"] = "ABCDEFGHI"; }, CR_CONFIG_NOM, "345", "NomLAD"},
-    {"NomLADVide", [](Ini &i) { i["Canal1.PAD1.LAD1"]["NomLAD"] = ""; }, CR_CONFIG_NOM, "345", "NomLAD"},
-    {"NomLADAbsent", [](Ini &i) { i["Canal1.PAD1.LAD1"].erase("NomLAD"); }, CR_CONFIG_NOM, "345", "NomLAD"},
+    {"NomLADHuit", [](Ini &i) { i["Canal1.PAD1.LAD1"]["NomLAD"] = "ABCDEFGH"; }, CR_OK, "345666",
+     ""},
+    {"NomLADNeuf", [](Ini &i) { i["Canal1.PAD1.LAD1"]["NomLAD"] = "ABCDEFGHI"; }, CR_CONFIG_NOM,
+     "345", "NomLAD"},
+    {"NomLADVide", [](Ini &i) { i["Canal1.PAD1.LAD1"]["NomLAD"] = ""; }, CR_CONFIG_NOM, "345",
+     "NomLAD"},
+    {"NomLADAbsent", [](Ini &i) { i["Canal1.PAD1.LAD1"].erase("NomLAD"); }, CR_CONFIG_NOM, "345",
+     "NomLAD"},
     {"NbAliasAbsent", [](Ini &i) { i["Canal1.PAD1.LAD1"].erase("NbAlias"); }, CR_OK, "3456", ""},
-    {"NbAlias256", [](Ini &i) { i["Canal1.PAD1.LAD1"]["NbAlias"] = "256"; }, CR_CONFIG_NOMBRE, "3456", "NbAlias"},
-    {"AliasManquant", [](Ini &i) { i["Canal1.PAD1.LAD1"].erase("NomAlias2"); }, CR_CONFIG_NOM, "34566", "NomAlias2"},
-    {"AliasTropLong", [](Ini &i) { i["Canal1.PAD1.LAD1"]["NomAlias1"] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"; },
+    {"NbAlias256", [](Ini &i) { i["Canal1.PAD1.LAD1"]["NbAlias"] = "256"; }, CR_CONFIG_NOMBRE,
+     "3456", "NbAlias"},
+    {"AliasManquant", [](Ini &i) { i["Canal1.PAD1.LAD1"].erase("NomAlias2"); }, CR_CONFIG_NOM,
+     "34566", "NomAlias2"},
+    {"AliasTropLong",
+     [](Ini &i) { i["Canal1.PAD1.LAD1"]["NomAlias1"] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"; },
      CR_CONFIG_NOM, "3456", "NomAlias1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Configuration, FauteConfiguration, ::testing::ValuesIn(casFautes),
-                         [](const ::testing::TestParamInfo<CasFaute> &cas) { return cas.param.nom; });
+                         [](const ::testing::TestParamInfo<CasFaute> &cas) {
+                             return cas.param.nom;
+                         });
 
 TEST_F(Configuration, ContenuEtOrdreDesListes)
 {
@@ -175,7 +193,10 @@ TEST_F(Configuration, ContenuEtOrdreDesListes)
     ini["Canal1"]["Tcanal"] = "257";
     ini["Canal1"]["Tconnexion"] = "70000";
     for (const char *c : {"Canal2", "Canal3"}) {
-        ini[c] = {{"Tcanal", c[5] == '2' ? "2" : "3"}, {"Index", "9"}, {"Protocole", "4"}, {"NbPAD", "1"}};
+        ini[c] = {{"Tcanal", c[5] == '2' ? "2" : "3"},
+                  {"Index", "9"},
+                  {"Protocole", "4"},
+                  {"NbPAD", "1"}};
         ini[std::string(c) + ".PAD1"] = {{"PAD", "1"}, {"NbLAD", "1"}};
         ini[std::string(c) + ".PAD1.LAD1"] = {{"LAD", "1"}, {"NomLAD", c[5] == '2' ? "B" : "C"}};
     }
@@ -189,7 +210,8 @@ TEST_F(Configuration, ContenuEtOrdreDesListes)
     }
     // Canal1: type 257 keeps its low byte, the index is cut to 39.
     const uint8_t *enr = etat.CurCanal->enregistrement;
-    EXPECT_EQ(std::string(reinterpret_cast<const char *>(enr + EnrCanal::INDEX_CANAL)), std::string(39, 'x'));
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(enr + EnrCanal::INDEX_CANAL)),
+              std::string(39, 'x'));
     EXPECT_EQ(Lire16(enr, EnrCanal::TYPE_CONNEXION), 70000 & 0xFFFF);
     EXPECT_EQ(Lire16(enr, EnrCanal::PROTOCOLE), 1);
     for (int i = EnrCanal::NUM_EXCLUSIVITE; i < EnrCanal::TAILLE; ++i)
@@ -216,7 +238,9 @@ TEST_F(Configuration, DoublonsGardesChacunSonNoeud)
     ini["Canal2.PAD1"] = ini["Canal1.PAD1"];
     ini["Canal2.PAD1.LAD1"] = {{"LAD", "3"}, {"NomLAD", "PRINC"}};
     ASSERT_EQ(Charger(ini), CR_OK);
-    EXPECT_EQ(Genres(), "3456" "345666");
+    EXPECT_EQ(Genres(),
+              "3456"
+              "345666");
     ASSERT_EQ(ChercherCanal(1, "1"), CR_OK);
     EXPECT_EQ(etat.CurCanal, etat.racineCanaux);  // Canal2's node, first in the list
 }
@@ -227,7 +251,8 @@ TEST_F(Configuration, CentCinquanteCinqCanauxAcceptes)
     ini["CONFIG"]["NbCanaux"] = "255";
     for (int i = 1; i <= 255; ++i) {
         const std::string c = "Canal" + std::to_string(i);
-        ini[c] = {{"Tcanal", "1"}, {"Index", std::to_string(i)}, {"Protocole", "1"}, {"NbPAD", "1"}};
+        ini[c] = {
+            {"Tcanal", "1"}, {"Index", std::to_string(i)}, {"Protocole", "1"}, {"NbPAD", "1"}};
         ini[c + ".PAD1"] = {{"PAD", "0"}, {"NbLAD", "1"}};
         ini[c + ".PAD1.LAD1"] = {{"LAD", "1"}, {"NomLAD", "L" + std::to_string(i)}};
     }

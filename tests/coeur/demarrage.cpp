@@ -51,7 +51,8 @@ protected:
         LireVersion(version, &nombre, table);
         std::vector<std::string> v;
         for (uint16_t i = 0; i < nombre; ++i)
-            v.push_back(std::to_string(table[i * 8]) + ":" + std::string(reinterpret_cast<char *>(table + i * 8 + 4), 4));
+            v.push_back(std::to_string(table[i * 8]) + ":" +
+                        std::string(reinterpret_cast<char *>(table + i * 8 + 4), 4));
         return v;
     }
     const std::string test = FichierPilote("pilote_test");
@@ -76,7 +77,8 @@ TEST_F(Demarrage, ProInitSansLaMarqueEtCurseursRestaures)
         if (p == "ProInit")
             marqueLibre = !etat.occupe.Tenue();
     });
-    ASSERT_EQ(Init(Canaux({"1", "2", "3"}, {4, 5, 4}, Protocole(4, test) + Protocole(5, test))), CR_OK);
+    ASSERT_EQ(Init(Canaux({"1", "2", "3"}, {4, 5, 4}, Protocole(4, test) + Protocole(5, test))),
+              CR_OK);
     EXPECT_TRUE(marqueLibre);
     // Each channel after a ProInit was still started with its own record.
     EXPECT_EQ(Ouvrir("A", "L1"), CR_OK);
@@ -95,8 +97,8 @@ TEST_F(Demarrage, IdentificationRefuseeCanalQuandMemeEnService)
 
 struct CasBibliotheque {
     const char *nom;
-    const char *copie;     // the driver installed under this name ("" none)
-    const char *nomLib;    // what the configuration names
+    const char *copie;      // the driver installed under this name ("" none)
+    const char *nomLib;     // what the configuration names
     uint16_t statutCanal2;  // OuvrirSession on the first channel of the list
 };
 
@@ -108,8 +110,9 @@ TEST_P(Bibliotheques, PiloteAbsentOuRefuse)
 {
     const CasBibliotheque &c = GetParam();
     if (c.copie[0] != '\0')
-        inst.InstallerPilote(std::string(c.copie).find("incomplet") != std::string::npos ? "pilote_incomplet"
-                                                                                        : "pilote_test",
+        inst.InstallerPilote(std::string(c.copie).find("incomplet") != std::string::npos
+                                 ? "pilote_incomplet"
+                                 : "pilote_test",
                              c.copie);
     const std::string protocole6 = c.nomLib[0] == '\0' ? "" : Protocole(6, c.nomLib);
     ASSERT_EQ(Init(Canaux({"1", "2"}, {4, 6}, Protocole(4, test) + protocole6)), CR_OK);
@@ -119,13 +122,14 @@ TEST_P(Bibliotheques, PiloteAbsentOuRefuse)
 
 INSTANTIATE_TEST_SUITE_P(
     Demarrage, Bibliotheques,
-    ::testing::Values(CasBibliotheque{"SansSection", "", "", CR_CANAL_HORS_SERVICE},
-                      CasBibliotheque{"FichierAbsent", "", "absent.bin", CR_CANAL_HORS_SERVICE},
-                      CasBibliotheque{"NomW16", "drvw16.bin", "drvw16.bin", CR_CANAL_HORS_SERVICE},
-                      CasBibliotheque{"NomMajusculeW16", "DRVW16.bin", "DRVW16.bin", CR_CANAL_HORS_SERVICE},
-                      CasBibliotheque{"PasUneBibliotheque", "", "mirdo.ini", CR_CANAL_HORS_SERVICE},
-                      CasBibliotheque{"Incomplet", "incomplet.bin", "incomplet.bin", CR_PILOTE_NON_INITIALISE},
-                      CasBibliotheque{"Present", "autre.bin", "autre.bin", CR_OK}),
+    ::testing::Values(
+        CasBibliotheque{"SansSection", "", "", CR_CANAL_HORS_SERVICE},
+        CasBibliotheque{"FichierAbsent", "", "absent.bin", CR_CANAL_HORS_SERVICE},
+        CasBibliotheque{"NomW16", "drvw16.bin", "drvw16.bin", CR_CANAL_HORS_SERVICE},
+        CasBibliotheque{"NomMajusculeW16", "DRVW16.bin", "DRVW16.bin", CR_CANAL_HORS_SERVICE},
+        CasBibliotheque{"PasUneBibliotheque", "", "mirdo.ini", CR_CANAL_HORS_SERVICE},
+        CasBibliotheque{"Incomplet", "incomplet.bin", "incomplet.bin", CR_PILOTE_NON_INITIALISE},
+        CasBibliotheque{"Present", "autre.bin", "autre.bin", CR_OK}),
     [](const ::testing::TestParamInfo<CasBibliotheque> &p) { return p.param.nom; });
 
 struct CasInstalles {
@@ -149,17 +153,19 @@ TEST_P(PilotesInstalles, NomLibAbsentDuRepertoireWindows)
     if (c.dansWindows[0] != '\0')
         inst.InstallerPilote(c.dansWindows, "x.bin");
     if (c.installe[0] != '\0')
-        inst.InstallerPilote(c.installe, std::string("installes") + inst.plateforme().Separateur() + "x.bin");
+        inst.InstallerPilote(c.installe,
+                             std::string("installes") + inst.plateforme().Separateur() + "x.bin");
     ASSERT_EQ(Init(Canaux({"1", "2"}, {4, 6}, Protocole(4, test) + Protocole(6, "x.bin"))), CR_OK);
     EXPECT_EQ(Ouvrir("A", "L2"), c.statut);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Demarrage, PilotesInstalles,
-    ::testing::Values(CasInstalles{"SeulementInstalle", "", "pilote_test", CR_OK},
-                      CasInstalles{"LeRepertoireWindowsGagne", "pilote_test", "pilote_incomplet", CR_OK},
-                      CasInstalles{"InstalleCharge", "", "pilote_incomplet", CR_PILOTE_NON_INITIALISE},
-                      CasInstalles{"NullePart", "", "", CR_CANAL_HORS_SERVICE}),
+    ::testing::Values(
+        CasInstalles{"SeulementInstalle", "", "pilote_test", CR_OK},
+        CasInstalles{"LeRepertoireWindowsGagne", "pilote_test", "pilote_incomplet", CR_OK},
+        CasInstalles{"InstalleCharge", "", "pilote_incomplet", CR_PILOTE_NON_INITIALISE},
+        CasInstalles{"NullePart", "", "", CR_CANAL_HORS_SERVICE}),
     [](const ::testing::TestParamInfo<CasInstalles> &p) { return p.param.nom; });
 
 TEST_F(Demarrage, CheminDePiloteTropLongJamaisCoupe)
@@ -196,8 +202,9 @@ TEST_P(Index, NumeroDIndexDe1A63)
 }
 
 INSTANTIATE_TEST_SUITE_P(Demarrage, Index,
-                         ::testing::Values(CasIndex{"0", false}, CasIndex{"64", false}, CasIndex{"abc", false},
-                                           CasIndex{"99", false}, CasIndex{"63", true}, CasIndex{"1", true},
+                         ::testing::Values(CasIndex{"0", false}, CasIndex{"64", false},
+                                           CasIndex{"abc", false}, CasIndex{"99", false},
+                                           CasIndex{"63", true}, CasIndex{"1", true},
                                            CasIndex{"7x", true}));
 
 TEST_F(Demarrage, FauteDuCanal1AtteintLaChaine)
@@ -211,7 +218,8 @@ struct CasCaracteristiques {
     std::string attendu;
 };
 
-class Caracteristiques : public Demarrage, public ::testing::WithParamInterface<CasCaracteristiques> {};
+class Caracteristiques : public Demarrage,
+                         public ::testing::WithParamInterface<CasCaracteristiques> {};
 
 TEST_P(Caracteristiques, TrenteOctetsAuPilote)
 {
@@ -226,16 +234,18 @@ TEST_P(Caracteristiques, TrenteOctetsAuPilote)
     EXPECT_EQ(std::string(journal.back().donnees.begin(), journal.back().donnees.end()), attendu);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Demarrage, Caracteristiques,
-    ::testing::Values(CasCaracteristiques{"", ""}, CasCaracteristiques{"Caracteristiques=?abc\n", ""},
-                      CasCaracteristiques{"Caracteristiques=ab?c\n", "ab?c"},
-                      CasCaracteristiques{"Caracteristiques=" + std::string(40, 'c') + "\n", std::string(30, 'c')}));
+INSTANTIATE_TEST_SUITE_P(Demarrage, Caracteristiques,
+                         ::testing::Values(CasCaracteristiques{"", ""},
+                                           CasCaracteristiques{"Caracteristiques=?abc\n", ""},
+                                           CasCaracteristiques{"Caracteristiques=ab?c\n", "ab?c"},
+                                           CasCaracteristiques{
+                                               "Caracteristiques=" + std::string(40, 'c') + "\n",
+                                               std::string(30, 'c')}));
 
 TEST_F(Demarrage, FiltreDInitMirdo)
 {
-    const std::string config =
-        Canaux({"1", "2", "5"}, {4, 5, 6}, Protocole(4, test) + Protocole(5, test) + Protocole(6, test));
+    const std::string config = Canaux({"1", "2", "5"}, {4, 5, 6},
+                                      Protocole(4, test) + Protocole(5, test) + Protocole(6, test));
     // Type 3, index 5: Canal3 only.
     ASSERT_EQ(Init(config, 3, 5), CR_OK);
     EXPECT_EQ(Versions().size(), 3u);  // every driver in use loaded and identified
@@ -293,7 +303,8 @@ TEST_F(Demarrage, MemoireDesEtapes)
         inst.plateforme().EchouerAllocation(n);
         const uint16_t statut = InitMirdo(0, 0);
         inst.plateforme().EchouerAllocation(0);
-        EXPECT_TRUE(statut == CR_OK || statut == CR_RESSOURCES || statut == CR_CONFIG_NOMBRE) << n << " " << statut;
+        EXPECT_TRUE(statut == CR_OK || statut == CR_RESSOURCES || statut == CR_CONFIG_NOMBRE)
+            << n << " " << statut;
         inst.Decharger();
         EXPECT_EQ(inst.plateforme().AllocationsVivantes(), 0) << n;
         if (statut == CR_OK)

@@ -117,7 +117,8 @@ protected:
             lecteurs.push_back("L" + std::to_string(l) + "|A" + std::to_string(l));
         Demarrer(ConfigSimple(lecteurs));
         for (int k = 1; k <= SESSIONS; ++k)
-            ASSERT_EQ(Ouvrir(("APPLI" + std::to_string(k)).c_str(), ("L" + std::to_string(k)).c_str(), &session),
+            ASSERT_EQ(Ouvrir(("APPLI" + std::to_string(k)).c_str(),
+                             ("L" + std::to_string(k)).c_str(), &session),
                       CR_OK);
     }
 
@@ -145,7 +146,9 @@ protected:
 
     static uint32_t PlusCher(const Marche &m, size_t depuis = 0)
     {
-        return m.couts.size() <= depuis ? 0 : *std::max_element(m.couts.begin() + static_cast<long>(depuis), m.couts.end());
+        return m.couts.size() <= depuis
+                   ? 0
+                   : *std::max_element(m.couts.begin() + static_cast<long>(depuis), m.couts.end());
     }
 
     uint16_t session = 0;

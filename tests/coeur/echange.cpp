@@ -108,11 +108,15 @@ TEST_F(EchangeEssai, ControlesDansLOrdre)
     EXPECT_EQ(Echange(a, 0, zone, nullptr, zone, &lgReponse), CR_PARAMETRE_INVALIDE);
     EXPECT_EQ(Echange(a, 0, nullptr, &lg, zone, &lgReponse), CR_PARAMETRE_INVALIDE);
     EXPECT_EQ(Echange(a, 0, zone, &lg, nullptr, &lgReponse), CR_PARAMETRE_INVALIDE);
-    EXPECT_EQ(Echange(a, 0, const_cast<char *>(lectureSeule), &lg, zone, &lgReponse), CR_PARAMETRE_INVALIDE);
-    EXPECT_EQ(Echange(a, 0, zone, &lg, const_cast<char *>(lectureSeule), &lgReponse), CR_PARAMETRE_INVALIDE);
+    EXPECT_EQ(Echange(a, 0, const_cast<char *>(lectureSeule), &lg, zone, &lgReponse),
+              CR_PARAMETRE_INVALIDE);
+    EXPECT_EQ(Echange(a, 0, zone, &lg, const_cast<char *>(lectureSeule), &lgReponse),
+              CR_PARAMETRE_INVALIDE);
     uint32_t zero = 0;
-    EXPECT_EQ(Echange(99, 0, const_cast<char *>(lectureSeule), &zero, zone, &lgReponse), CR_SESSION_INCONNUE);
-    EXPECT_EQ(Echange(99, 0, zone, &lg, const_cast<char *>(lectureSeule), &zero), CR_SESSION_INCONNUE);
+    EXPECT_EQ(Echange(99, 0, const_cast<char *>(lectureSeule), &zero, zone, &lgReponse),
+              CR_SESSION_INCONNUE);
+    EXPECT_EQ(Echange(99, 0, zone, &lg, const_cast<char *>(lectureSeule), &zero),
+              CR_SESSION_INCONNUE);
     EXPECT_EQ(Echange(a, 0, zone, &lg, zone, &lgReponse), CR_EXCLUSIVITE_INVALIDE);
     EXPECT_EQ(pilote->NombreAppels(), 0u);
     EXPECT_EQ(EtatEchange("LECT3"), 0);

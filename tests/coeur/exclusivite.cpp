@@ -93,14 +93,15 @@ TEST_P(Conflits, ChevauchementDansLesDeuxSens)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Exclusivite, Conflits,
-                         ::testing::Values(CasConflit{"MemeLAD", "AUX1", 3, CR_CONFLIT_EXCLUSIVITE},
-                                           CasConflit{"SonPAD", "AUX1", 2, CR_CONFLIT_EXCLUSIVITE},
-                                           CasConflit{"SonCanal", "AUX1", 1, CR_CONFLIT_EXCLUSIVITE},
-                                           CasConflit{"LADVoisin", "LECT2", 3, CR_OK},
-                                           CasConflit{"PADContenant", "LECT2", 2, CR_CONFLIT_EXCLUSIVITE},
-                                           CasConflit{"CanalContenant", "LECT2", 1, CR_CONFLIT_EXCLUSIVITE}),
-                         [](const ::testing::TestParamInfo<CasConflit> &p) { return p.param.nom; });
+INSTANTIATE_TEST_SUITE_P(
+    Exclusivite, Conflits,
+    ::testing::Values(CasConflit{"MemeLAD", "AUX1", 3, CR_CONFLIT_EXCLUSIVITE},
+                      CasConflit{"SonPAD", "AUX1", 2, CR_CONFLIT_EXCLUSIVITE},
+                      CasConflit{"SonCanal", "AUX1", 1, CR_CONFLIT_EXCLUSIVITE},
+                      CasConflit{"LADVoisin", "LECT2", 3, CR_OK},
+                      CasConflit{"PADContenant", "LECT2", 2, CR_CONFLIT_EXCLUSIVITE},
+                      CasConflit{"CanalContenant", "LECT2", 1, CR_CONFLIT_EXCLUSIVITE}),
+    [](const ::testing::TestParamInfo<CasConflit> &p) { return p.param.nom; });
 
 TEST_F(Exclusivite, ApplicationDejaDansUneExclusivite)
 {
@@ -159,16 +160,17 @@ TEST_P(Listes, Syntaxe)
 
 INSTANTIATE_TEST_SUITE_P(
     Exclusivite, Listes,
-    ::testing::Values(CasListe{"", CR_PARAMETRE_INVALIDE}, CasListe{",", CR_PARAMETRE_INVALIDE},
-                      CasListe{",,,", CR_PARAMETRE_INVALIDE}, CasListe{"#", CR_PARAMETRE_INVALIDE},
-                      CasListe{"#:4", CR_PARAMETRE_INVALIDE}, CasListe{"#:0", CR_PARAMETRE_INVALIDE},
-                      CasListe{"0:1", CR_SESSION_INCONNUE}, CasListe{"00:1", CR_SESSION_INCONNUE},
-                      CasListe{"0x:1", CR_SESSION_INCONNUE}, CasListe{"x:1", CR_PARAMETRE_INVALIDE},
-                      CasListe{" 0:1", CR_PARAMETRE_INVALIDE}, CasListe{"65536:1", CR_PARAMETRE_INVALIDE},
-                      CasListe{"-0:1", CR_PARAMETRE_INVALIDE}, CasListe{"#:1,#:2", CR_PARAMETRE_INVALIDE},
-                      CasListe{"#:3,,$:1", CR_OK}, CasListe{",#:3,", CR_OK}, CasListe{" #: 3", CR_OK},
-                      CasListe{"99:1", CR_SESSION_INCONNUE}, CasListe{"#:3,99:1", CR_SESSION_INCONNUE},
-                      CasListe{"#:3,0:1", CR_SESSION_INCONNUE}, CasListe{"#:1x", CR_OK}));
+    ::testing::Values(
+        CasListe{"", CR_PARAMETRE_INVALIDE}, CasListe{",", CR_PARAMETRE_INVALIDE},
+        CasListe{",,,", CR_PARAMETRE_INVALIDE}, CasListe{"#", CR_PARAMETRE_INVALIDE},
+        CasListe{"#:4", CR_PARAMETRE_INVALIDE}, CasListe{"#:0", CR_PARAMETRE_INVALIDE},
+        CasListe{"0:1", CR_SESSION_INCONNUE}, CasListe{"00:1", CR_SESSION_INCONNUE},
+        CasListe{"0x:1", CR_SESSION_INCONNUE}, CasListe{"x:1", CR_PARAMETRE_INVALIDE},
+        CasListe{" 0:1", CR_PARAMETRE_INVALIDE}, CasListe{"65536:1", CR_PARAMETRE_INVALIDE},
+        CasListe{"-0:1", CR_PARAMETRE_INVALIDE}, CasListe{"#:1,#:2", CR_PARAMETRE_INVALIDE},
+        CasListe{"#:3,,$:1", CR_OK}, CasListe{",#:3,", CR_OK}, CasListe{" #: 3", CR_OK},
+        CasListe{"99:1", CR_SESSION_INCONNUE}, CasListe{"#:3,99:1", CR_SESSION_INCONNUE},
+        CasListe{"#:3,0:1", CR_SESSION_INCONNUE}, CasListe{"#:1x", CR_OK}));
 
 TEST_F(Exclusivite, ListesDemesurees)
 {
@@ -177,7 +179,8 @@ TEST_F(Exclusivite, ListesDemesurees)
         longue += (i > 1 ? "," : "") + std::to_string(i) + ":1";
     EXPECT_EQ(Debut(longue), CR_PARAMETRE_INVALIDE);
     EXPECT_EQ(Debut(std::string(99, '0') + std::to_string(a1) + ":3"), CR_PARAMETRE_INVALIDE);
-    EXPECT_EQ(Debut(std::string(98 - std::to_string(a1).size(), '0') + std::to_string(a1) + ":3"), CR_OK);
+    EXPECT_EQ(Debut(std::string(98 - std::to_string(a1).size(), '0') + std::to_string(a1) + ":3"),
+              CR_OK);
     EXPECT_EQ(DebutExclusivite(nullptr, nullptr, nullptr, nullptr), CR_PARAMETRE_INVALIDE);
     uint16_t x = 0;
     EXPECT_EQ(DebutExclusivite("1:1", nullptr, nullptr, nullptr), CR_PARAMETRE_INVALIDE);
@@ -209,7 +212,8 @@ TEST_F(Exclusivite, FinRefuseeGardeLesMarquesRestantes)
     pilote->FixerStatut("ProReleaseExclusivity", 1, 0x66);
     EXPECT_EQ(FinExclusivite(x), 0x66);
     EXPECT_EQ(Fermer(a1), CR_OK);  // the sessions side was cleared first
-    const uint16_t restants = static_cast<uint16_t>(ExclusiviteLAD("LECT1") + ExclusiviteLAD("LECT3"));
+    const uint16_t restants =
+        static_cast<uint16_t>(ExclusiviteLAD("LECT1") + ExclusiviteLAD("LECT3"));
     EXPECT_EQ(restants, x);  // one of the two LADs still carries it
     EXPECT_EQ(FinExclusivite(x), CR_SESSION_INCONNUE);
     EXPECT_EQ(FinExclusivite(0), CR_SESSION_INCONNUE);

@@ -24,7 +24,8 @@ std::string ConfigAvecNomLib(const std::string &nomLib)
 {
     return "[CONFIG]\nNbCanaux=1\n[Canal1]\nTcanal=1\nIndex=1\nProtocole=1\nNbPAD=1\n"
            "Caracteristiques=CARAC1\n[Canal1.PAD1]\nPAD=0\nNbLAD=1\n[Canal1.PAD1.LAD1]\nLAD=1\n"
-           "NomLAD=LECT1\n[Protocole1]\nNomLib=" + nomLib + "\n";
+           "NomLAD=LECT1\n[Protocole1]\nNomLib=" +
+           nomLib + "\n";
 }
 
 uint16_t Ouvrir()
@@ -87,7 +88,8 @@ TEST(FichiersSinguliers, UnNomLibTropLongNeNommeJamaisUnAutreFichier)
     std::string prefixe;
     for (int i = 0; i < 100; ++i)
         prefixe += "./";
-    const std::string nom = "pilote_" + std::string(255 - prefixe.size() - 7 - extension.size(), 'x') + extension;
+    const std::string nom =
+        "pilote_" + std::string(255 - prefixe.size() - 7 - extension.size(), 'x') + extension;
     inst.InstallerPilote("pilote_test", nom);
     const std::string chemin = prefixe + nom;
     ASSERT_EQ(chemin.size(), 255u);
@@ -97,7 +99,8 @@ TEST(FichiersSinguliers, UnNomLibTropLongNeNommeJamaisUnAutreFichier)
     struct Cas {
         std::string nomLib;
         uint16_t attendu;
-    } cas[] = {{chemin, CR_OK}, {chemin + "/suite", CR_CANAL_HORS_SERVICE},
+    } cas[] = {{chemin, CR_OK},
+               {chemin + "/suite", CR_CANAL_HORS_SERVICE},
                {chemin + std::string(100, 'x'), CR_CANAL_HORS_SERVICE}};
     for (const Cas &c : cas) {
         inst.EcrireConfig(ConfigAvecNomLib(c.nomLib));

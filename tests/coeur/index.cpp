@@ -49,9 +49,18 @@ struct Traces {
 
 Traces Relever(uint16_t statut)
 {
-    return {statut,         etat.CurCanal,   etat.CurPAD,     etat.CurLAD,
-            etat.CurNom,    etat.CurDernierCanaux, etat.nbVisites, etat.nbVisitesNiveau1,
-            etat.profondeur, etat.arbreRecherche, etat.critereRecherche, etat.valeurRecherche,
+    return {statut,
+            etat.CurCanal,
+            etat.CurPAD,
+            etat.CurLAD,
+            etat.CurNom,
+            etat.CurDernierCanaux,
+            etat.nbVisites,
+            etat.nbVisitesNiveau1,
+            etat.profondeur,
+            etat.arbreRecherche,
+            etat.critereRecherche,
+            etat.valeurRecherche,
             etat.texteRecherche};
 }
 
@@ -109,10 +118,19 @@ TracesSessions ChercherDansSessions(uint16_t num, const char *nom, uint16_t nive
     if (indexe == nullptr)
         statut = ChercherNoeud(etat.racineSessions);
     else
-        *indexe = nom == nullptr ? ChercherSessionIndexee(&statut) : ChercherApplicationIndexee(&statut);
-    return {statut,          etat.CurApplication, etat.CurSession,      etat.CurDernierSessions,
-            etat.nbVisites,  etat.nbVisitesNiveau1, etat.profondeur,    etat.arbreRecherche,
-            etat.critereRecherche, etat.valeurRecherche, etat.texteRecherche};
+        *indexe =
+            nom == nullptr ? ChercherSessionIndexee(&statut) : ChercherApplicationIndexee(&statut);
+    return {statut,
+            etat.CurApplication,
+            etat.CurSession,
+            etat.CurDernierSessions,
+            etat.nbVisites,
+            etat.nbVisitesNiveau1,
+            etat.profondeur,
+            etat.arbreRecherche,
+            etat.critereRecherche,
+            etat.valeurRecherche,
+            etat.texteRecherche};
 }
 
 class Index : public MagasinEssai {
@@ -143,10 +161,11 @@ protected:
                               CR_OK);
                     const int noms = static_cast<int>(alea() % 4);
                     for (int n = 0; n < noms; ++n)
-                        ASSERT_EQ(CreerNom(type, index.c_str(), static_cast<uint8_t>(p),
-                                           static_cast<uint8_t>(l), pool[alea() % pool.size()].c_str(),
-                                           static_cast<uint16_t>(n)),
-                                  CR_OK);
+                        ASSERT_EQ(
+                            CreerNom(type, index.c_str(), static_cast<uint8_t>(p),
+                                     static_cast<uint8_t>(l), pool[alea() % pool.size()].c_str(),
+                                     static_cast<uint16_t>(n)),
+                            CR_OK);
                 }
             }
         }
@@ -188,8 +207,10 @@ TEST_F(Index, ArbreChangeLIndexNeRepondPlus)
     bool indexe = false;
     ParLIndex("N1", 0, &indexe);
     EXPECT_TRUE(indexe);
-    const uint8_t type = static_cast<uint8_t>(etat.racineCanaux->enregistrement[EnrCanal::TYPE_CANAL]);
-    const char *index = reinterpret_cast<const char *>(etat.racineCanaux->enregistrement + EnrCanal::INDEX_CANAL);
+    const uint8_t type =
+        static_cast<uint8_t>(etat.racineCanaux->enregistrement[EnrCanal::TYPE_CANAL]);
+    const char *index =
+        reinterpret_cast<const char *>(etat.racineCanaux->enregistrement + EnrCanal::INDEX_CANAL);
     ASSERT_EQ(CreerNom(type, index, 200, 1, "NOUVEAU", 0), CR_OK);
     ParLIndex("NOUVEAU", 0, &indexe);
     EXPECT_FALSE(indexe);
@@ -207,7 +228,8 @@ TEST_F(Index, RangRepriseIdentiqueAuParcoursDepuisLeDebut)
         LibererArbreCanaux();
         Generer(alea, pool);
         uint16_t total = 0;
-        for (uint16_t genre = 0; NiemeNoeudCanaux(static_cast<uint16_t>(total + 1), &genre) == CR_OK;)
+        for (uint16_t genre = 0;
+             NiemeNoeudCanaux(static_cast<uint16_t>(total + 1), &genre) == CR_OK;)
             ++total;
         ASSERT_GT(total, 0);
         // A dump's order: the next rank, then the rank itself; now and then a
@@ -273,8 +295,8 @@ void Remanier(std::mt19937 &alea)
 TEST_F(Index, SessionsMemesReponsesEtMemesCurseursQueLaMarche)
 {
     std::mt19937 alea(20261224);
-    const std::vector<const char *> noms = {"A",  "B", "APPLI", "SEIZE_CARACTERES", "Z", "ABSENT",
-                                            "",   "SEIZE_CARACTERES1"};
+    const std::vector<const char *> noms = {"A", "B",      "APPLI", "SEIZE_CARACTERES",
+                                            "Z", "ABSENT", "",      "SEIZE_CARACTERES1"};
     int trouves = 0;
     for (int essai = 0; essai < 200; ++essai) {
         if (alea() % 8 == 0)

@@ -255,17 +255,38 @@ TEST_F(Moteur, AccesseursSansCurseurRepondent0001SansEcrire)
     uint32_t bloc = 0xCAFE;
     char texte[40] = "intact";
     uint8_t enr[90] = {0x5A};
-    const uint16_t statuts[] = {
-        LireEnrApplication(enr), LireNomApplication(texte), LireNumExclusiviteApplication(&mot),
-        EcrireNumExclusiviteApplication(1), LireEnrSession(enr), LireNumSession(&mot),
-        LireNomLecteurSession(texte), LireContexteSession(&bloc), EcrireContexteSession(&bloc),
-        LireTailleContexteSession(&mot), LireNumExclusiviteSession(&mot), LireEnrCanal(enr),
-        LireTypeCanal(&octet), LireIndexCanal(texte), LireNumIndexCanal(&octet),
-        LireProtocoleCanal(&mot), LireHorsServiceCanal(&mot), LireNbSessionsCanal(&mot),
-        LireCaracteristiquesCanal(enr, 1), EcrireCaracteristiquesCanal(enr, 0), LireEnrPAD(enr),
-        LireNumPAD(&octet), LireNumExclusivitePAD(&mot), LireEnrLAD(enr), LireNumLAD(&octet),
-        LireContexteLAD(&bloc), LireTailleContexteLAD(&mot), LireEtatEchangeLAD(&mot),
-        EcrireEtatEchangeLAD(1), LireEnrNom(enr), LireNumAlias(&mot), LireNom(texte)};
+    const uint16_t statuts[] = {LireEnrApplication(enr),
+                                LireNomApplication(texte),
+                                LireNumExclusiviteApplication(&mot),
+                                EcrireNumExclusiviteApplication(1),
+                                LireEnrSession(enr),
+                                LireNumSession(&mot),
+                                LireNomLecteurSession(texte),
+                                LireContexteSession(&bloc),
+                                EcrireContexteSession(&bloc),
+                                LireTailleContexteSession(&mot),
+                                LireNumExclusiviteSession(&mot),
+                                LireEnrCanal(enr),
+                                LireTypeCanal(&octet),
+                                LireIndexCanal(texte),
+                                LireNumIndexCanal(&octet),
+                                LireProtocoleCanal(&mot),
+                                LireHorsServiceCanal(&mot),
+                                LireNbSessionsCanal(&mot),
+                                LireCaracteristiquesCanal(enr, 1),
+                                EcrireCaracteristiquesCanal(enr, 0),
+                                LireEnrPAD(enr),
+                                LireNumPAD(&octet),
+                                LireNumExclusivitePAD(&mot),
+                                LireEnrLAD(enr),
+                                LireNumLAD(&octet),
+                                LireContexteLAD(&bloc),
+                                LireTailleContexteLAD(&mot),
+                                LireEtatEchangeLAD(&mot),
+                                EcrireEtatEchangeLAD(1),
+                                LireEnrNom(enr),
+                                LireNumAlias(&mot),
+                                LireNom(texte)};
     for (uint16_t s : statuts)
         EXPECT_EQ(s, CR_ECHEC);
     EXPECT_EQ(mot, 0xBEEF);

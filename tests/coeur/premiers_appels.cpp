@@ -24,8 +24,8 @@ TEST(PremiersAppels, SeizeFilsDontUnInitMirdo)
         Installation inst;
         inst.PiloteTest();
         inst.plateforme().timerReel = true;
-        inst.EcrireConfig(ConfigSimple({"LECT1", "LECT2"}, "[TRACE]\nFreqEnreg=1\n[DIR]\nDirExe=" +
-                                                              inst.Repertoire() + "\n"));
+        inst.EcrireConfig(ConfigSimple(
+            {"LECT1", "LECT2"}, "[TRACE]\nFreqEnreg=1\n[DIR]\nDirExe=" + inst.Repertoire() + "\n"));
         ASSERT_TRUE(inst.Charger());
         constexpr int NB_FILS = 16;
         std::atomic<int> prets{0};
@@ -47,7 +47,8 @@ TEST(PremiersAppels, SeizeFilsDontUnInitMirdo)
                 uint16_t num = 0;
                 uint8_t lad = 0;
                 statuts[i] = i % 2 == 0 ? LireVersion(version, &nombre, table)
-                                        : OuvrirSession(("A" + std::to_string(i)).c_str(), "LECT1", &num, &lad);
+                                        : OuvrirSession(("A" + std::to_string(i)).c_str(), "LECT1",
+                                                        &num, &lad);
             });
         }
         while (prets.load() < NB_FILS)

@@ -62,7 +62,8 @@ class ArgumentsOuverture : public Sessions, public ::testing::WithParamInterface
 
 TEST_P(ArgumentsOuverture, StatutDansLOrdreDesControles)
 {
-    Demarrer(ConfigServices().replace(ConfigServices().find("NomLAD=LECT2"), 12, "NomLAD=LECTEUR8"));
+    Demarrer(
+        ConfigServices().replace(ConfigServices().find("NomLAD=LECT2"), 12, "NomLAD=LECTEUR8"));
     uint16_t num = 0xAAAA;
     uint8_t lad = 0xAA;
     const CasArguments &c = GetParam();
@@ -197,7 +198,8 @@ TEST_F(Sessions, NumLADUnSeulOctetEtPilotesInjoignables)
     // Channel 2's driver is never initialised (ProInit refused for it would
     // take the whole protocol): its protocol here names no library.
     std::string config = ConfigServices("[Protocole2]\nNomLib=absent.bin\n");
-    config.replace(config.find("Tcanal=2\nIndex=2\nProtocole=1"), 28, "Tcanal=2\nIndex=2\nProtocole=2");
+    config.replace(config.find("Tcanal=2\nIndex=2\nProtocole=1"), 28,
+                   "Tcanal=2\nIndex=2\nProtocole=2");
     Demarrer(config);
     uint16_t num = 0;
     uint8_t octets[2] = {0xAA, 0xBB};
@@ -223,8 +225,10 @@ TEST_F(Sessions, ProInitRefuseLesCanauxDemarrentSansPilote)
 TEST_F(Sessions, ProtocoleSansSectionHorsServicePourLePremierCanalSeulement)
 {
     std::string config = ConfigServices();
-    config.replace(config.find("Tcanal=2\nIndex=2\nProtocole=1"), 28, "Tcanal=2\nIndex=2\nProtocole=8");
-    config.replace(config.find("Tcanal=3\nIndex=64\nProtocole=1"), 29, "Tcanal=3\nIndex=64\nProtocole=8");
+    config.replace(config.find("Tcanal=2\nIndex=2\nProtocole=1"), 28,
+                   "Tcanal=2\nIndex=2\nProtocole=8");
+    config.replace(config.find("Tcanal=3\nIndex=64\nProtocole=1"), 29,
+                   "Tcanal=3\nIndex=64\nProtocole=8");
     Demarrer(config);
     // Canal3 comes first in the list: it tried the library and is out of
     // service; Canal2 keeps running without a driver.

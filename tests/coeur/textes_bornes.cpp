@@ -61,7 +61,8 @@ TEST_F(TextesBornes, ListeSansTerminateurEnFinDePage)
     // end of the readable memory: an entry, then commas or entries.
     const std::string entree = std::to_string(num) + ":3";
     for (char remplissage : {',', '3'}) {
-        const std::string texte = entree + "," + std::string(LONGUEUR_LISTE_MAX - entree.size(), remplissage);
+        const std::string texte =
+            entree + "," + std::string(LONGUEUR_LISTE_MAX - entree.size(), remplissage);
         char *liste = page.TexteEnFin(texte);
         ASSERT_NE(liste, nullptr);
         EXPECT_EQ(DebutExclusivite(liste, appli, lecteur, &x), CR_PARAMETRE_INVALIDE);
@@ -90,16 +91,16 @@ TEST_F(TextesBornes, ListeRefuseeAuPremierOctetQuiDecide)
         std::string texte;
         uint16_t statut;
     } cas[] = {
-        {std::string(100, '1'), CR_PARAMETRE_INVALIDE},     // a session part of 100 characters
+        {std::string(100, '1'), CR_PARAMETRE_INVALIDE},  // a session part of 100 characters
         {s + ":3," + std::string(100, '7'), CR_PARAMETRE_INVALIDE},
-        {"0:", CR_SESSION_INCONNUE},                        // a part written as 0, whole
-        {":", CR_PARAMETRE_INVALIDE},                       // an empty part
-        {"x", CR_PARAMETRE_INVALIDE},                       // no digit: 0, not written as 0
-        {s + ":3," + s + "x", CR_PARAMETRE_INVALIDE},       // a repeated session
+        {"0:", CR_SESSION_INCONNUE},                   // a part written as 0, whole
+        {":", CR_PARAMETRE_INVALIDE},                  // an empty part
+        {"x", CR_PARAMETRE_INVALIDE},                  // no digit: 0, not written as 0
+        {s + ":3," + s + "x", CR_PARAMETRE_INVALIDE},  // a repeated session
         {s + ":3," + s + ":", CR_PARAMETRE_INVALIDE},
-        {s + ":4;", CR_PARAMETRE_INVALIDE},                 // a type that is not 1 to 3
+        {s + ":4;", CR_PARAMETRE_INVALIDE},  // a type that is not 1 to 3
         {s + ": x", CR_PARAMETRE_INVALIDE},
-        {pleine + "9", CR_PARAMETRE_INVALIDE},              // a 256th entry
+        {pleine + "9", CR_PARAMETRE_INVALIDE},  // a 256th entry
     };
     PageGardee page(pleine.size() + 1);
     ASSERT_TRUE(page.Prete());

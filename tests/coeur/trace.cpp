@@ -97,7 +97,8 @@ TEST_F(Trace, TicSurLeFilQuiTientLaMarqueRemisAuSuivant)
 
 TEST_F(Trace, NomDInitMirdoEtDirExeColle)
 {
-    std::string config = ConfigSimple({"LECT1"}, "[TRACE]\nFreqEnreg=3\n[DIR]\nDirExe=" + inst.Repertoire() + "sous\n");
+    std::string config = ConfigSimple(
+        {"LECT1"}, "[TRACE]\nFreqEnreg=3\n[DIR]\nDirExe=" + inst.Repertoire() + "sous\n");
     config.replace(config.find("Index=1\n"), 8, "Index=5\n");
     inst.EcrireConfig(config);
     ASSERT_TRUE(inst.Charger());
@@ -136,7 +137,7 @@ TEST_F(Trace, ArretSaleGardeLeFichier)
     ASSERT_TRUE(inst.Charger());
     EXPECT_EQ(InitMirdo(0, 0), CR_OK);  // refused for Canal3, which is not the last
     EXPECT_TRUE(Trace_("mirdo000.trc"));
-    EXPECT_EQ(inst.Decharger(), 1);     // its driver never initialised
+    EXPECT_EQ(inst.Decharger(), 1);  // its driver never initialised
     EXPECT_TRUE(Trace_("mirdo000.trc"));
     pilote->FixerStatut("ProInit", 0, 0);
 }

@@ -31,7 +31,8 @@ protected:
     void Demarrer(const std::string &config)
     {
         inst.PiloteTest();
-        inst.EcrireConfig(config + "[TRACE]\nFreqEnreg=1\n[DIR]\nDirExe=" + inst.Repertoire() + "\n");
+        inst.EcrireConfig(config + "[TRACE]\nFreqEnreg=1\n[DIR]\nDirExe=" + inst.Repertoire() +
+                          "\n");
         ASSERT_TRUE(inst.Charger());
         char version[4];
         uint16_t nombre = 0;
@@ -44,7 +45,8 @@ protected:
         const std::vector<uint8_t> octets = inst.LireFichier("mirdo.trc");
         if (taille != nullptr)
             *taille = octets.size();
-        return !octets.empty() && !outils::DecoderTrace(octets.data(), octets.size()).erreur.has_value();
+        return !octets.empty() &&
+               !outils::DecoderTrace(octets.data(), octets.size()).erreur.has_value();
     }
     Installation inst;
 };
@@ -63,7 +65,8 @@ std::string GrandeConfiguration(int canaux)
             for (int l = 1; l <= 10; ++l) {
                 ++numero;
                 ini << "[Canal" << c << ".PAD" << p << ".LAD" << l << "]\nLAD=" << l << "\nNomLAD=N"
-                    << numero << "\nNbAlias=2\nNomAlias1=A" << numero << "\nNomAlias2=B" << numero << "\n";
+                    << numero << "\nNbAlias=2\nNomAlias1=A" << numero << "\nNomAlias2=B" << numero
+                    << "\n";
             }
         }
     }
@@ -104,7 +107,8 @@ TEST_F(TraceFichier, LienPlanteRemplaceSaCibleIntacte)
     Demarrer(ConfigSimple({"LECT1"}));
     EXPECT_FALSE(fs::is_symlink(inst.Chemin("mirdo.trc")));
     EXPECT_TRUE(Decode());
-    EXPECT_EQ(inst.LireFichier("ailleurs/cible"), std::vector<uint8_t>({'i', 'n', 't', 'a', 'c', 't'}));
+    EXPECT_EQ(inst.LireFichier("ailleurs/cible"),
+              std::vector<uint8_t>({'i', 'n', 't', 'a', 'c', 't'}));
     // A link planted again after the write is not the library's file: it
     // stays, and so does its target.
     fs::remove(inst.Chemin("mirdo.trc"));

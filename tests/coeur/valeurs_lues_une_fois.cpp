@@ -168,7 +168,9 @@ struct Cas {
 const Cas CAS[] = {
     {"EchangeReponseEnLectureSeule",  // the driver gets a response size of 0
      [](Appelant &c, uint16_t) { c.lgMessage = 7, c.lgReponse = 0; },
-     [](Appelant &c, uint16_t s) { return Echange(s, 0, c.message, &c.lgMessage, c.lectureSeule, &c.lgReponse); },
+     [](Appelant &c, uint16_t s) {
+         return Echange(s, 0, c.message, &c.lgMessage, c.lectureSeule, &c.lgReponse);
+     },
      [](Appelant &c) { c.lgReponse = 16; }, CR_OK,
      [](Appelant &c, ValeursLuesUneFois &f) {
          EXPECT_EQ(f.DernierEchange(), (std::vector<uint32_t>{7, 0}));
@@ -231,7 +233,9 @@ TEST_P(TailleChangee, PendantLAttenteDeLaMarque)
 }
 
 INSTANTIATE_TEST_SUITE_P(SixCas, TailleChangee, ::testing::ValuesIn(CAS),
-                         [](const ::testing::TestParamInfo<Cas> &cas) { return std::string(cas.param.nom); });
+                         [](const ::testing::TestParamInfo<Cas> &cas) {
+                             return std::string(cas.param.nom);
+                         });
 
 // A position the caller changes while usDump waits: the record at the
 // position the call was made with.
@@ -239,7 +243,9 @@ TEST_F(ValeursLuesUneFois, UnePositionChangeePendantLAttente)
 {
     uint8_t zone[128] = {};
     uint16_t rang = 2, taille = sizeof zone;
-    EXPECT_EQ(PendantLAttente([&] { return usDump(1, a, &rang, &taille, zone); }, [&] { rang = 0; }), CR_OK);
+    EXPECT_EQ(
+        PendantLAttente([&] { return usDump(1, a, &rang, &taille, zone); }, [&] { rang = 0; }),
+        CR_OK);
     // Position 2: the session of Z, opened meanwhile (the newest application
     // comes first), on AUTRE.
     EXPECT_EQ(taille, 64);
@@ -276,7 +282,8 @@ TEST_F(ValeursLuesUneFois, UnNomChangePendantLaConnexion)
     ASSERT_EQ(usDump(1, a, &rang, &taille, zone), CR_OK);
     ASSERT_EQ(taille, 60);
     EXPECT_EQ(std::string(reinterpret_cast<char *>(zone)), "NOM");
-    EXPECT_EQ(std::string(reinterpret_cast<char *>(zone), 17), std::string("NOM") + std::string(14, '\0'));
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(zone), 17),
+              std::string("NOM") + std::string(14, '\0'));
 }
 
 }  // namespace

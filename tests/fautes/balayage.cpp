@@ -26,7 +26,8 @@ namespace {
 // for ever: no operation of the library makes so many.
 constexpr uint64_t FAUTES_MAX = 5000;
 
-std::string Configuration(const std::string &repertoire, const std::string &pilote, const char *frequence)
+std::string Configuration(const std::string &repertoire, const std::string &pilote,
+                          const char *frequence)
 {
     return "[CONFIG]\nNbCanaux=2\n"
            "[Canal1]\nTcanal=1\nIndex=1\nProtocole=3\nNbPAD=1\nCaracteristiques=MODE=CMD\n"
@@ -35,16 +36,13 @@ std::string Configuration(const std::string &repertoire, const std::string &pilo
            "[Canal1.PAD1.LAD2]\nLAD=2\nNomLAD=LECT2\n"
            "[Canal2]\nTcanal=2\nIndex=2\nProtocole=3\nNbPAD=1\n"
            "[Canal2.PAD1]\nPAD=1\nNbLAD=1\n[Canal2.PAD1.LAD1]\nLAD=1\nNomLAD=AUTRE\n"
-           "[Protocole3]\nNomLib=" + pilote + "\n[TRACE]\nFreqEnreg=" + frequence +
-           "\n[DIR]\nDirExe=" + repertoire + "\n";
+           "[Protocole3]\nNomLib=" +
+           pilote + "\n[TRACE]\nFreqEnreg=" + frequence + "\n[DIR]\nDirExe=" + repertoire + "\n";
 }
 
 class Balayage : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        pilote = inst.InstallerPilote("pilote_simule");
-    }
+    void SetUp() override { pilote = inst.InstallerPilote("pilote_simule"); }
 
     // The whole store as the trace file holds it, written with no fault armed.
     std::vector<uint8_t> Store()
@@ -74,8 +72,9 @@ protected:
     // faults were tried.
     // `duPilote`: statuses the driver answered, after which the store
     // records the failed exchange, as any failed exchange does.
-    uint64_t Balayer(const std::function<void()> &preparation, const std::function<uint16_t()> &appel,
-                     const std::vector<uint16_t> &permis, const std::vector<uint16_t> &duPilote = {})
+    uint64_t Balayer(const std::function<void()> &preparation,
+                     const std::function<uint16_t()> &appel, const std::vector<uint16_t> &permis,
+                     const std::vector<uint16_t> &duPilote = {})
     {
         inst.EcrireConfig(Configuration(inst.Repertoire(), pilote, "0"));
         // Fault-free runs first: the store a success leaves, and the
@@ -95,7 +94,8 @@ protected:
             fautes::Armer(n);
             const uint16_t statut = appel();
             const bool fautif = fautes::Desarmer();
-            const bool parLePilote = std::find(duPilote.begin(), duPilote.end(), statut) != duPilote.end();
+            const bool parLePilote =
+                std::find(duPilote.begin(), duPilote.end(), statut) != duPilote.end();
             const bool memeStore = parLePilote || Store() == (statut == CR_OK ? apres : avant);
             std::vector<uint8_t>().swap(avant);
             Arreter();

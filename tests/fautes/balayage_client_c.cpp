@@ -59,10 +59,11 @@ struct Mode {
 // A run that does not end within a minute has hung: it is killed.
 Passage Lancer(const std::string &repertoire, const Mode &mode, uint64_t n)
 {
-    const std::string commande = "MIRDO_WINDIR=" + Guillemets(repertoire) + " timeout -s KILL 60 " +
-                                 Guillemets(RepertoireExecutable() + "/" + MIRDO_CLIENT_C) + " " +
-                                 Guillemets(RepertoireExecutable() + "/" + MIRDO_FICHIER_BIBLIOTHEQUE) +
-                                 " " + std::to_string(n) + " " + mode.depuis + " " + mode.fil + " 2>&1";
+    const std::string commande =
+        "MIRDO_WINDIR=" + Guillemets(repertoire) + " timeout -s KILL 60 " +
+        Guillemets(RepertoireExecutable() + "/" + MIRDO_CLIENT_C) + " " +
+        Guillemets(RepertoireExecutable() + "/" + MIRDO_FICHIER_BIBLIOTHEQUE) + " " +
+        std::to_string(n) + " " + mode.depuis + " " + mode.fil + " 2>&1";
     Passage run;
     FILE *flux = popen(commande.c_str(), "r");
     if (flux == nullptr)
@@ -131,14 +132,10 @@ struct Ligne {
 const char *NomPilote(Pilote pilote)
 {
     switch (pilote) {
-    case Pilote::Test:
-        return "pilote_test";
-    case Pilote::Simule:
-        return "pilote_simule";
-    case Pilote::Tcp:
-        return "pilote_tcp";
-    case Pilote::Serie:
-        return "pilote_serie";
+    case Pilote::Test: return "pilote_test";
+    case Pilote::Simule: return "pilote_simule";
+    case Pilote::Tcp: return "pilote_tcp";
+    case Pilote::Serie: return "pilote_serie";
     }
     return "";
 }
@@ -156,11 +153,14 @@ TEST_P(BalayageClientC, ChaqueAllocationRefuseeJusquALaFin)
     // The trace timer runs too (its start is one of the init chain's steps),
     // its file in the private directory.
     const std::string pilote = inst.InstallerPilote(NomPilote(std::get<1>(GetParam())));
-    const std::string caracteristiques = ligne.banc ? "Caracteristiques=" + ligne.banc->Texte("LG=1") + "\n" : "";
+    const std::string caracteristiques =
+        ligne.banc ? "Caracteristiques=" + ligne.banc->Texte("LG=1") + "\n" : "";
     inst.EcrireConfig("[CONFIG]\nNbCanaux=1\n[Canal1]\nTcanal=1\nIndex=1\nProtocole=3\nNbPAD=1\n" +
-                      caracteristiques + "[Canal1.PAD1]\nPAD=0\nNbLAD=1\n[Canal1.PAD1.LAD1]\nLAD=1\nNomLAD=LECT1\n"
-                      "[Protocole3]\nNomLib=" + pilote + "\n[TRACE]\nFreqEnreg=1000\n[DIR]\nDirExe=" +
-                      inst.Repertoire() + "\n");
+                      caracteristiques +
+                      "[Canal1.PAD1]\nPAD=0\nNbLAD=1\n[Canal1.PAD1.LAD1]\nLAD=1\nNomLAD=LECT1\n"
+                      "[Protocole3]\nNomLib=" +
+                      pilote + "\n[TRACE]\nFreqEnreg=1000\n[DIR]\nDirExe=" + inst.Repertoire() +
+                      "\n");
     const Passage sansFaute = Lancer(inst.Repertoire(), mode, 0);
     ASSERT_EQ(sansFaute.code, 0) << sansFaute.sortie;
     ASSERT_EQ(sansFaute.statuts.size(), 9u) << sansFaute.sortie;
@@ -171,9 +171,11 @@ TEST_P(BalayageClientC, ChaqueAllocationRefuseeJusquALaFin)
     for (; n <= FAUTES_MAX; ++n) {
         const Passage run = Lancer(inst.Repertoire(), mode, n);
         ASSERT_EQ(run.code, 0) << "fault " << n << ":\n" << run.sortie;
-        ASSERT_EQ(run.statuts.size(), sansFaute.statuts.size()) << "fault " << n << ":\n" << run.sortie;
+        ASSERT_EQ(run.statuts.size(), sansFaute.statuts.size()) << "fault " << n << ":\n"
+                                                                << run.sortie;
         for (const auto &[nom, statut] : run.statuts) {
-            EXPECT_EQ(PERMIS.count(statut), 1u) << "fault " << n << " " << nom << " " << std::hex << statut;
+            EXPECT_EQ(PERMIS.count(statut), 1u)
+                << "fault " << n << " " << nom << " " << std::hex << statut;
             ++vus[statut];
         }
         if (run.fautes == 0) {
@@ -190,7 +192,8 @@ TEST_P(BalayageClientC, ChaqueAllocationRefuseeJusquALaFin)
 std::string NomCas(const ::testing::TestParamInfo<std::tuple<Mode, Pilote>> &cas)
 {
     const char *pilotes[] = {"Test", "Simule", "Tcp", "Serie"};
-    return std::string(std::string(std::get<0>(cas.param).fil) == "fil" ? "SurUnFil" : "SurLeFilPrincipal") +
+    return std::string(std::string(std::get<0>(cas.param).fil) == "fil" ? "SurUnFil"
+                                                                        : "SurLeFilPrincipal") +
            "_" + pilotes[static_cast<int>(std::get<1>(cas.param))];
 }
 
@@ -198,7 +201,8 @@ const auto PILOTES = ::testing::Values(Pilote::Test, Pilote::Simule, Pilote::Tcp
 
 // The calls and the unload, the init chain having run without faults.
 INSTANTIATE_TEST_SUITE_P(Appels, BalayageClientC,
-                         ::testing::Combine(::testing::Values(Mode{"appels", "principal"}, Mode{"appels", "fil"}),
+                         ::testing::Combine(::testing::Values(Mode{"appels", "principal"},
+                                                              Mode{"appels", "fil"}),
                                             PILOTES),
                          NomCas);
 

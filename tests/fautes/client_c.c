@@ -270,7 +270,8 @@ int main(int argc, char **argv)
         return 2;
     const int apresInit = strcmp(argv[3], "appels") == 0;
     const int surUnFil = strcmp(argv[4], "fil") == 0;
-    if ((!apresInit && strcmp(argv[3], "chargement") != 0) || (!surUnFil && strcmp(argv[4], "principal") != 0))
+    if ((!apresInit && strcmp(argv[3], "chargement") != 0) ||
+        (!surUnFil && strcmp(argv[4], "principal") != 0))
         return 2;
     void *bibliotheque = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     if (bibliotheque == NULL)

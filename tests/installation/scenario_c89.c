@@ -28,8 +28,8 @@ static void Verifier(const char *champ, unsigned long lu, unsigned long attendu)
     }
 }
 
-static void VerifierTexte(const char *champ, const uint8_t *enr, unsigned position,
-                          unsigned taille, const char *attendu)
+static void VerifierTexte(const char *champ, const uint8_t *enr, unsigned position, unsigned taille,
+                          const char *attendu)
 {
     if (memchr(enr + position, 0, taille) == NULL ||
         strcmp((const char *)enr + position, attendu) != 0) {
@@ -111,7 +111,8 @@ int main(void)
         return 1;
     }
     sprintf(liste, "%u:3", (unsigned)session);
-    Verifier("DebutExclusivite", DebutExclusivite(liste, application, lecteur, &exclusivite), CR_OK);
+    Verifier("DebutExclusivite", DebutExclusivite(liste, application, lecteur, &exclusivite),
+             CR_OK);
     taille = 3;
     Verifier("EcritContexte 1", EcritContexte(1, session, contexteSession, &taille), CR_OK);
     taille = 5;
@@ -144,8 +145,8 @@ int main(void)
         Verifier("channel numExclusivite", MIRDO_LIRE16(e, MIRDO_ENR_CANAL_NUM_EXCLUSIVITE), 0);
         Verifier("channel horsService", MIRDO_LIRE16(e, MIRDO_ENR_CANAL_HORS_SERVICE), 0);
         Verifier("channel nbSessions", MIRDO_LIRE16(e, MIRDO_ENR_CANAL_NB_SESSIONS), 1);
-        Verifier("channel lgCaracteristiques",
-                 MIRDO_LIRE16(e, MIRDO_ENR_CANAL_LG_CARACTERISTIQUES), 9);
+        Verifier("channel lgCaracteristiques", MIRDO_LIRE16(e, MIRDO_ENR_CANAL_LG_CARACTERISTIQUES),
+                 9);
         Verifier("channel caracteristiques",
                  memcmp(e + MIRDO_ENR_CANAL_CARACTERISTIQUES, "MODE=ECHO", 9), 0);
         e = arbre2[1];

@@ -58,7 +58,8 @@ TEST_P(Cadrages, ChaqueCadrageEtChaqueReponse)
             uint32_t longueur;
         };
         const Cas cas[] = {
-            {"one piece", "EABC" + fin, 64, 0, 0, "EABC" + fin, static_cast<uint32_t>(4 + fin.size())},
+            {"one piece", "EABC" + fin, 64, 0, 0, "EABC" + fin,
+             static_cast<uint32_t>(4 + fin.size())},
             {"pieces", "P0123456789" + fin, 64, 0, 0, "P0123456789" + fin,
              static_cast<uint32_t>(11 + fin.size())},
             {"exact fit", "EABC" + fin, static_cast<uint32_t>(4 + fin.size()), 0, 0, "EABC" + fin,
@@ -67,7 +68,8 @@ TEST_P(Cadrages, ChaqueCadrageEtChaqueReponse)
             {"after too large", "Eok" + fin, 64, 0, 0, "Eok" + fin,
              static_cast<uint32_t>(3 + fin.size())},
             {"none", "N" + fin, 64, 300, DELAI, "", 0},
-            {"after none", "Eok" + fin, 64, 0, 0, "Eok" + fin, static_cast<uint32_t>(3 + fin.size())},
+            {"after none", "Eok" + fin, 64, 0, 0, "Eok" + fin,
+             static_cast<uint32_t>(3 + fin.size())},
         };
         for (const Cas &k : cas) {
             SCOPED_TRACE(k.nom);

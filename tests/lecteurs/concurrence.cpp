@@ -40,7 +40,8 @@ TEST_P(Concurrence, DeuxLignesSeChevauchent)
         for (int i = 0; i < 2; ++i) {
             bancs[i] = std::make_unique<Banc>(sorte, rs, 5 + i);
             ASSERT_EQ(bancs[i]->Faute(), "");
-            ASSERT_EQ(pilote.Connecter(1, static_cast<uint32_t>(i + 1), bancs[i]->Texte("FIN=0D")), 0);
+            ASSERT_EQ(pilote.Connecter(1, static_cast<uint32_t>(i + 1), bancs[i]->Texte("FIN=0D")),
+                      0);
             pads[i] = 0, index[i] = static_cast<uint32_t>(i + 1);
         }
     }
@@ -48,7 +49,8 @@ TEST_P(Concurrence, DeuxLignesSeChevauchent)
     std::thread fils[2];
     for (int i = 0; i < 2; ++i)
         fils[i] = std::thread([&, i] {
-            resultats[i] = pilote.Echanger(1, index[i], pads[i], "E" + std::to_string(i) + "\r", 64, 10000);
+            resultats[i] =
+                pilote.Echanger(1, index[i], pads[i], "E" + std::to_string(i) + "\r", 64, 10000);
         });
     for (std::thread &f : fils)
         f.join();
@@ -75,7 +77,8 @@ TEST_P(Concurrence, UneLigneChacunSonTour)
     for (int i = 0; i < 2; ++i)
         fils[i] = std::thread([&, i] {
             for (int t = 0; t < TOURS; ++t) {
-                const std::string message = "E" + std::to_string(i) + "-" + std::to_string(t) + "\r";
+                const std::string message =
+                    "E" + std::to_string(i) + "-" + std::to_string(t) + "\r";
                 Resultat r = pilote.Echanger(1, 1, 0, message, 64, 5000);
                 if (r.statut == 0 && r.reponse == message)
                     ++justes;

@@ -19,7 +19,10 @@ constexpr uint16_t COUPURE = 6, DELAI = 7;
 class Hostiles : public ::testing::TestWithParam<Sorte> {
 protected:
     void SetUp() override { ASSERT_TRUE(pilote.Complet()); }
-    uint16_t Statut(uint16_t decalage) const { return static_cast<uint16_t>(BaseStatuts(GetParam()) + decalage); }
+    uint16_t Statut(uint16_t decalage) const
+    {
+        return static_cast<uint16_t>(BaseStatuts(GetParam()) + decalage);
+    }
     PiloteReel pilote{NomPilote(GetParam())};
 };
 

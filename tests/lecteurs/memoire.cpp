@@ -20,8 +20,9 @@ namespace {
 // Runs the client; its one line of output, empty when it did not end normally.
 std::string Client(const std::string &pilote, const std::string &texte, const char *message, int n)
 {
-    const std::string commande = std::string(MIRDO_PILOTE_SANS_MEMOIRE) + " '" + CheminPilote(pilote) +
-                                 "' '" + texte + "' '" + message + "' " + std::to_string(n);
+    const std::string commande = std::string(MIRDO_PILOTE_SANS_MEMOIRE) + " '" +
+                                 CheminPilote(pilote) + "' '" + texte + "' '" + message + "' " +
+                                 std::to_string(n);
     FILE *sortie = popen(commande.c_str(), "r");
     if (sortie == nullptr)
         return "";

@@ -26,7 +26,10 @@ namespace {
 class RaisonsLignes : public ::testing::TestWithParam<Sorte> {
 protected:
     void SetUp() override { ASSERT_TRUE(pilote.Complet()); }
-    uint16_t Statut(uint16_t faute) const { return static_cast<uint16_t>(BaseStatuts(GetParam()) + faute); }
+    uint16_t Statut(uint16_t faute) const
+    {
+        return static_cast<uint16_t>(BaseStatuts(GetParam()) + faute);
+    }
     PiloteReel pilote{NomPilote(GetParam())};
 };
 
@@ -49,8 +52,14 @@ TEST_P(RaisonsLignes, UnCadrageFauxMontreLesOctetsRecus)
 TEST_P(RaisonsLignes, ChaqueStatutASonNom)
 {
     const char *prefixe = GetParam() == Sorte::Tcp ? "TCP_" : "SERIE_";
-    const char *noms[] = {"CARACTERISTIQUES", "NON_CONNECTE", "REPONSE_TROP_GRANDE",
-                          "MESSAGE_TROP_LONG", "OUVERTURE", "COUPURE", "DELAI", "MEMOIRE"};
+    const char *noms[] = {"CARACTERISTIQUES",
+                          "NON_CONNECTE",
+                          "REPONSE_TROP_GRANDE",
+                          "MESSAGE_TROP_LONG",
+                          "OUVERTURE",
+                          "COUPURE",
+                          "DELAI",
+                          "MEMOIRE"};
     for (uint16_t i = 0; i < 8; ++i)
         EXPECT_EQ(pilote.NomStatut(Statut(i + 1)), std::string(prefixe) + noms[i]);
     for (uint16_t autre : {Statut(0), Statut(9), uint16_t{0}, uint16_t{0x800C}})
@@ -62,7 +71,8 @@ TEST_P(RaisonsLignes, ChaqueStatutASonNom)
 TEST_P(RaisonsLignes, UnTexteRefuseEtUnCanalDeconnecte)
 {
     EXPECT_EQ(pilote.Connecter(1, 1, "LG=1"), Statut(1));
-    EXPECT_EQ(pilote.Raison(1, 1).rfind("characteristics \"LG=1\": ", 0), 0u) << pilote.Raison(1, 1);
+    EXPECT_EQ(pilote.Raison(1, 1).rfind("characteristics \"LG=1\": ", 0), 0u)
+        << pilote.Raison(1, 1);
     ASSERT_EQ(pilote.Connecter(1, 2, GetParam() == Sorte::Tcp ? "127.0.0.1:4000" : "ttyS0"), 0);
     pilote->ProDisconnect(1, 2);
     EXPECT_EQ(pilote.Echanger(1, 2, 0, "E\r").statut, Statut(2));
@@ -104,8 +114,9 @@ TEST(RaisonsSerie, UnAppareilAbsentOuQuiNEnEstPasUn)
 #else
     ASSERT_EQ(pilote.Connecter(1, 1, "/tmp/mirdo-absent"), 0);
     EXPECT_EQ(pilote.Echanger(1, 1, 0, "E\r").statut, SERIE_OUVERTURE);
-    EXPECT_EQ(pilote.Raison(1, 1), "open /tmp/mirdo-absent: No such file or directory (no such "
-                                   "device: unplugged, or named otherwise)");
+    EXPECT_EQ(pilote.Raison(1, 1),
+              "open /tmp/mirdo-absent: No such file or directory (no such "
+              "device: unplugged, or named otherwise)");
     const std::string fichier = "/tmp/mirdo-fichier-" + std::to_string(getpid());
     std::ofstream(fichier) << "x";
     ASSERT_EQ(pilote.Connecter(1, 2, fichier), 0);
@@ -160,8 +171,8 @@ TEST(RaisonsSerie, UnAppareilInterditDitPourquoi)
     const std::string attendu = "exchange 9205: open " + pty + ": Permission denied (";
     ASSERT_EQ(ligne.rfind(attendu, 0), 0u) << ligne;
     if (!groupe.empty()) {
-        EXPECT_EQ(ligne, attendu + "the user is not in the group that owns the device: " + groupe +
-                             ")\n");
+        EXPECT_EQ(ligne,
+                  attendu + "the user is not in the group that owns the device: " + groupe + ")\n");
     }
 }
 #endif

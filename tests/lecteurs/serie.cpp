@@ -46,7 +46,8 @@ TEST_F(PiloteSerie, Caracteristiques)
     }
     uint8_t zone[MIRDO_TAILLE_IDENTIFICATION] = {};
     ASSERT_EQ(pilote->ProIdentify(zone), 0);
-    EXPECT_EQ(std::string(reinterpret_cast<char *>(zone) + MIRDO_POSITION_VERSION, 4), SERIE_VERSION);
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(zone) + MIRDO_POSITION_VERSION, 4),
+              SERIE_VERSION);
 }
 
 TEST_F(PiloteSerie, OctetDAdresse)

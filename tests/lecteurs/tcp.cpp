@@ -197,12 +197,15 @@ TEST_F(PiloteTcp, UneEcheanceSurToutesLesAdresses)
 {
     const char *nom = "sourd-vif";
     if (reseau::NombreDAdresses(nom) != 2)
-        GTEST_SKIP() << nom << " is known only with nss_wrapper (ctest PiloteTcp.PlusieursAdresses)";
+        GTEST_SKIP() << nom
+                     << " is known only with nss_wrapper (ctest PiloteTcp.PlusieursAdresses)";
     Serveur vivant{ReglagesServeur{}};
     reseau::Prise bouchon = reseau::AUCUNE;
     reseau::Prise sourd = reseau::EcouterSourd("127.0.0.2", vivant.Port(), &bouchon);
     ASSERT_NE(sourd, reseau::AUCUNE);
-    ASSERT_EQ(pilote.Connecter(1, 1, std::string(nom) + ":" + std::to_string(vivant.Port()) + " FIN=0D T=300"), 0);
+    ASSERT_EQ(pilote.Connecter(
+                  1, 1, std::string(nom) + ":" + std::to_string(vivant.Port()) + " FIN=0D T=300"),
+              0);
     EXPECT_EQ(pilote.Echanger(1, 1, 0, "E\r").statut, TCP_OUVERTURE);
     EXPECT_EQ(vivant.Connexions(), 0u);
     reseau::Fermer(bouchon);

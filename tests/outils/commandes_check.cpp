@@ -20,7 +20,7 @@ using outils::SORTIE_ECHEC;
 using outils::SORTIE_SUCCES;
 
 class CommandeCheck : public ::testing::Test {
-  protected:
+protected:
     Execution Verifier(const Ini &ini, const outils::Arguments &options = {})
     {
         outils::Arguments arguments{"check", rep.Ecrire("essai.ini", Texte(ini))};
@@ -94,8 +94,8 @@ const CasFaute casFautes[] = {
      "[CONFIG] NbCanaux = \"1000\": read as 1000, the value the library takes for no key"},
     {"NbCanauxHexMajuscule", [](Ini &i) { i["CONFIG"]["NbCanaux"] = "0X3"; }, CR_CONFIG_NOMBRE,
      "[CONFIG] NbCanaux = \"0X3\": read as 0, outside 1 to 255"},
-    {"NomLADLong", [](Ini &i) { i["Canal1.PAD1.LAD1"]["NomLAD"] = "BADGELONGNAME"; },
-     CR_CONFIG_NOM, "[Canal1.PAD1.LAD1] NomLAD = \"BADGELONGNAME\": a name is 1 to 8 characters"},
+    {"NomLADLong", [](Ini &i) { i["Canal1.PAD1.LAD1"]["NomLAD"] = "BADGELONGNAME"; }, CR_CONFIG_NOM,
+     "[Canal1.PAD1.LAD1] NomLAD = \"BADGELONGNAME\": a name is 1 to 8 characters"},
     {"Protocole65535", [](Ini &i) { i["Canal1"]["Protocole"] = "65535"; }, CR_CONFIG_PROTOCOLE,
      "[Canal1] Protocole = \"65535\": read as 65535 on 16 bits, the value the library takes for "
      "no key"},

@@ -38,13 +38,14 @@ std::string Base(const std::string &nomLib)
            "NbAlias=1\n"                   // 15
            "NomAlias1=AUX1\n"              // 16
            "[Protocole1]\n"                // 17
-           "NomLib=" + nomLib + "\n";      // 18
+           "NomLib=" +
+           nomLib + "\n";  // 18
 }
 
 struct CasAvertissement {
     const char *nom;
-    const char *remplace;  // a text of the base file...
-    const char *par;       // ...replaced by this one; appended when remplace is empty
+    const char *remplace;             // a text of the base file...
+    const char *par;                  // ...replaced by this one; appended when remplace is empty
     std::vector<std::string> lignes;  // the warning lines, in order, all of them
 };
 
@@ -54,7 +55,7 @@ void PrintTo(const CasAvertissement &cas, std::ostream *flux)
 }
 
 class CheckAvertissement : public ::testing::TestWithParam<CasAvertissement> {
-  protected:
+protected:
     RepertoireEssai rep;
 };
 
@@ -106,66 +107,112 @@ TEST_P(CheckAvertissement, LignesAttendues)
 const CasAvertissement casAvertissements[] = {
     {"Propre", "", "", {}},
     // Comments, a driver's own keys and sections: nothing to say.
-    {"CommentairesEtSectionsDuPilote", "",
-     "; a comment\nPort=4001\n[Simulateur]\nVitesse=9600\n", {}},
-    {"CleMalEcrite", "NbAlias=1\n", "NbAlais=1\n",
+    {"CommentairesEtSectionsDuPilote",
+     "",
+     "; a comment\nPort=4001\n[Simulateur]\nVitesse=9600\n",
+     {}},
+    {"CleMalEcrite",
+     "NbAlias=1\n",
+     "NbAlais=1\n",
      {"  line 15  [Canal1.PAD1.LAD1] NbAlais = \"1\": the library never reads this key "
       "(NbAlias?)",
       "  line 16  [Canal1.PAD1.LAD1] NomAlias1 = \"AUX1\": beyond NbAlias=0: never read"}},
-    {"CleInconnue", "Tcanal=1\n", "Tcanal=1\nVitesse=9600\n",
+    {"CleInconnue",
+     "Tcanal=1\n",
+     "Tcanal=1\nVitesse=9600\n",
      {"  line 5  [Canal1] Vitesse = \"9600\": the library never reads this key"}},
-    {"AliasAuDelaDuCompte", "NomAlias1=AUX1\n", "NomAlias1=AUX1\nNomAlias2=AUX2\n",
+    {"AliasAuDelaDuCompte",
+     "NomAlias1=AUX1\n",
+     "NomAlias1=AUX1\nNomAlias2=AUX2\n",
      {"  line 17  [Canal1.PAD1.LAD1] NomAlias2 = \"AUX2\": beyond NbAlias=1: never read"}},
-    {"CanalAuDelaDeNbCanaux", "", "[Canal2]\nTcanal=1\nIndex=2\n",
+    {"CanalAuDelaDeNbCanaux",
+     "",
+     "[Canal2]\nTcanal=1\nIndex=2\n",
      {"  line 19  [Canal2]: beyond NbCanaux=1 of [CONFIG]: the loader never reads it"}},
-    {"PADAuDelaDeNbPAD", "", "[Canal1.PAD2]\nPAD=1\nNbLAD=1\n",
+    {"PADAuDelaDeNbPAD",
+     "",
+     "[Canal1.PAD2]\nPAD=1\nNbLAD=1\n",
      {"  line 19  [Canal1.PAD2]: beyond NbPAD=1 of [Canal1]: the loader never reads it"}},
-    {"SectionMalNommee", "", "[Canal01]\nTcanal=1\n",
+    {"SectionMalNommee",
+     "",
+     "[Canal01]\nTcanal=1\n",
      {"  line 19  [Canal01]: not a name the loader reads (it reads Canal1, Canal1.PAD1, "
       "Canal1.PAD1.LAD1...)"}},
-    {"SectionRepetee", "", "[canal1]\nIndex=2\n",
+    {"SectionRepetee",
+     "",
+     "[canal1]\nIndex=2\n",
      {"  line 19  [canal1]: repeated: only the section of line 3 is read"}},
-    {"CleRepetee", "PAD=0\n", "PAD=0\nPAD=1\n",
+    {"CleRepetee",
+     "PAD=0\n",
+     "PAD=0\nPAD=1\n",
      {"  line 11  [Canal1.PAD1] PAD = \"1\": repeated: the library reads line 10"}},
-    {"Protocole65537", "Protocole=1\n", "Protocole=65537\n",
+    {"Protocole65537",
+     "Protocole=1\n",
+     "Protocole=65537\n",
      {"  line 6  [Canal1] Protocole = \"65537\": read as 65537, kept on 16 bits as 1"}},
-    {"Tcanal257", "Tcanal=1\n", "Tcanal=257\n",
+    {"Tcanal257",
+     "Tcanal=1\n",
+     "Tcanal=257\n",
      {"  line 4  [Canal1] Tcanal = \"257\": read as 257, kept on 8 bits as 1"}},
-    {"NbCanauxAuDelaDe32Bits", "NbCanaux=1\n", "NbCanaux=4294967297\n",
+    {"NbCanauxAuDelaDe32Bits",
+     "NbCanaux=1\n",
+     "NbCanaux=4294967297\n",
      {"  line 2  [CONFIG] NbCanaux = \"4294967297\": does not fit 32 bits: read as 1"}},
-    {"NbCanauxHexadecimalAuDelaDe32Bits", "NbCanaux=1\n", "NbCanaux=0x100000001\n",
+    {"NbCanauxHexadecimalAuDelaDe32Bits",
+     "NbCanaux=1\n",
+     "NbCanaux=0x100000001\n",
      {"  line 2  [CONFIG] NbCanaux = \"0x100000001\": does not fit 32 bits: read as 1"}},
     // Numbers read otherwise than they are written.
-    {"NombreEnLettres", "PAD=0\n", "PAD=abc\n",
+    {"NombreEnLettres",
+     "PAD=0\n",
+     "PAD=abc\n",
      {"  line 10  [Canal1.PAD1] PAD = \"abc\": not a number: read as 0"}},
-    {"PrefixeEnCapitale", "PAD=0\n", "PAD=0X10\n",
+    {"PrefixeEnCapitale",
+     "PAD=0\n",
+     "PAD=0X10\n",
      {"  line 10  [Canal1.PAD1] PAD = \"0X10\": read as 0: \"X10\" after the number is never "
       "read (a base prefix is 0x, 0o or 0b, in lower case)"}},
-    {"PrefixeSeul", "PAD=0\n", "PAD=0x\n",
+    {"PrefixeSeul",
+     "PAD=0\n",
+     "PAD=0x\n",
      {"  line 10  [Canal1.PAD1] PAD = \"0x\": not a number: read as 0"}},
-    {"TexteApresLeNombre", "Tcanal=1\n", "Tcanal=1x\n",
+    {"TexteApresLeNombre",
+     "Tcanal=1\n",
+     "Tcanal=1x\n",
      {"  line 4  [Canal1] Tcanal = \"1x\": read as 1: \"x\" after the number is never read"}},
     {"ZerosEcritsAutrement", "PAD=0\n", "PAD=0x0\n", {}},
-    {"NombreCoupeA29Caracteres", "LAD=3\n", "LAD=000000000000000000000000000003\n",
+    {"NombreCoupeA29Caracteres",
+     "LAD=3\n",
+     "LAD=000000000000000000000000000003\n",
      {"  line 13  [Canal1.PAD1.LAD1] LAD = \"000000000000000000000000000003\": only its first 29 "
       "characters are read: read as 0"}},
     // No comment syntax: a ';' in a value is part of it; a line of its own
     // is a key the library never asks for, and harmless.
-    {"PointVirguleApresUnNombre", "NbPAD=1\n", "NbPAD=1 ; one PAD\n",
+    {"PointVirguleApresUnNombre",
+     "NbPAD=1\n",
+     "NbPAD=1 ; one PAD\n",
      {"  line 7  [Canal1] NbPAD = \"1 ; one PAD\": ';' starts no comment: it and what follows "
       "are part of the value"}},
-    {"PointVirguleDansLesCaracteristiques", "MODE=ECHO\n", "MODE=ECHO ; echo line\n",
+    {"PointVirguleDansLesCaracteristiques",
+     "MODE=ECHO\n",
+     "MODE=ECHO ; echo line\n",
      {"  line 8  [Canal1] Caracteristiques = \"MODE=ECHO ; echo line\": ';' starts no comment: "
       "it and what follows are part of the value"}},
     {"NotesDansUneSectionLue", "Tcanal=1\n", "Tcanal=1\n; the reader's line\n#NbPAD=2\n", {}},
     // The characteristics are kept on 30 characters.
-    {"CoupeDansUnMot", "MODE=ECHO\n", "MODE=ECHO ADR=lecte:4000 T=5000\n",
+    {"CoupeDansUnMot",
+     "MODE=ECHO\n",
+     "MODE=ECHO ADR=lecte:4000 T=5000\n",
      {"  line 8  [Canal1] Caracteristiques = \"MODE=ECHO ADR=lecte:4000 T=5000\": cut to 30 "
       "characters: \"T=5000\" is read as \"T=500\""}},
-    {"CoupeEntreDeuxMots", "MODE=ECHO\n", "MODE=ECHO ADR=lecteurs.lo:4000 T=5000 ADR=2\n",
+    {"CoupeEntreDeuxMots",
+     "MODE=ECHO\n",
+     "MODE=ECHO ADR=lecteurs.lo:4000 T=5000 ADR=2\n",
      {"  line 8  [Canal1] Caracteristiques = \"MODE=ECHO ADR=lecteurs.lo:4000 T=5000 ADR=2\": cut "
       "to 30 characters: \"T=5000 ADR=2\" is never read"}},
-    {"NoteAuDelaDeLaCoupe", "MODE=ECHO\n", "MODE=ECHO                      ; echo line\n",
+    {"NoteAuDelaDeLaCoupe",
+     "MODE=ECHO\n",
+     "MODE=ECHO                      ; echo line\n",
      {"  line 8  [Canal1] Caracteristiques = \"MODE=ECHO                      ; echo line\": ';' "
       "starts no comment: it and what follows are part of the value",
       "  line 8  [Canal1] Caracteristiques = \"MODE=ECHO                      ; echo line\": cut "
@@ -173,7 +220,8 @@ const CasAvertissement casAvertissements[] = {
     {"TrenteCaracteresTiennent", "MODE=ECHO\n", "MODE=ECHO ADR=lecteu:4000 T=50\n", {}},
     // Two LADs named PRINC: the library's search finds the later one first
     // (each new node goes to the front of its list).
-    {"DeuxLADDeMemeNom", "NbLAD=1\n[Canal1.PAD1.LAD1]\nLAD=3\nNomLAD=PRINC\nNbAlias=1\nNomAlias1=AUX1\n",
+    {"DeuxLADDeMemeNom",
+     "NbLAD=1\n[Canal1.PAD1.LAD1]\nLAD=3\nNomLAD=PRINC\nNbAlias=1\nNomAlias1=AUX1\n",
      "NbLAD=2\n[Canal1.PAD1.LAD1]\nLAD=3\nNomLAD=PRINC\nNbAlias=1\nNomAlias1=AUX1\n"
      "[Canal1.PAD1.LAD2]\nLAD=4\nNomLAD=PRINC\n",
      {"  line 14  [Canal1.PAD1.LAD1] NomLAD = \"PRINC\": the library's search finds "
@@ -186,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Commande, CheckAvertissement, ::testing::ValuesIn(casAv
                          });
 
 class CheckSortie : public ::testing::Test {
-  protected:
+protected:
     std::string Fichier(const std::string &remplace, const std::string &par)
     {
         std::string texte = Base(rep.CopierPilote("pilote_simule"));
@@ -240,10 +288,11 @@ TEST_F(CheckSortie, RapportJsonDUneFaute)
 {
     const Execution e = Executer({"check", Fichier("NbCanaux=1\n", "NbCanaux=0X3\n"), "--json"});
     EXPECT_EQ(e.statut, SORTIE_ECHEC);
-    EXPECT_TRUE(Contient(e.sortie, "  \"fault\": {\n    \"section\": \"CONFIG\",\n"
-                                   "    \"key\": \"NbCanaux\",\n    \"keyMissing\": false,\n"
-                                   "    \"value\": \"0X3\",\n"
-                                   "    \"reason\": \"read as 0, outside 1 to 255\"\n  },\n"))
+    EXPECT_TRUE(Contient(e.sortie,
+                         "  \"fault\": {\n    \"section\": \"CONFIG\",\n"
+                         "    \"key\": \"NbCanaux\",\n    \"keyMissing\": false,\n"
+                         "    \"value\": \"0X3\",\n"
+                         "    \"reason\": \"read as 0, outside 1 to 255\"\n  },\n"))
         << e.sortie;
     EXPECT_TRUE(Contient(e.sortie, "  \"result\": \"problems\"\n")) << e.sortie;
 }
@@ -309,7 +358,7 @@ TEST_F(CheckSortie, UnGrandFichierGardeSesAvertissements)
 
 // A stream whose every write fails, as on a full disk (>/dev/full).
 class FluxPlein : public std::streambuf {
-  protected:
+protected:
     int_type overflow(int_type) override { return traits_type::eof(); }
     std::streamsize xsputn(const char *, std::streamsize) override { return 0; }
 };

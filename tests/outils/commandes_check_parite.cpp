@@ -62,8 +62,12 @@ TEST_P(CheckParite, LitLaCleCommeLesFonctionsDeProfil)
     ASSERT_EQ(lignes.Lire(fichier.c_str()), nullptr);
     for (LigneLue l; lignes.Suivante(l);) {
     }
-    const std::string avecA = Lire(fichier, cas.section, cas.cle, "\x01" "A");
-    const bool presente = avecA == Lire(fichier, cas.section, cas.cle, "\x01" "B");
+    const std::string avecA = Lire(fichier, cas.section, cas.cle,
+                                   "\x01"
+                                   "A");
+    const bool presente = avecA == Lire(fichier, cas.section, cas.cle,
+                                        "\x01"
+                                        "B");
     // The checker asks with the names as the lexer gives them, trimmed.
     std::string_view valeur;
     ASSERT_EQ(lignes.Valeur(ini::Rogner(cas.section), ini::Rogner(cas.cle), valeur), presente);

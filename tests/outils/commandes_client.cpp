@@ -12,7 +12,7 @@
 #include "pilote_test_controle.h"
 
 #ifdef _WIN32
-#define SANS_REPERTOIRE_PRIVE()                                                                    \
+#define SANS_REPERTOIRE_PRIVE() \
     GTEST_SKIP() << "the library reads the system's Windows directory, shared with other tests"
 #else
 #define SANS_REPERTOIRE_PRIVE() (void)0
@@ -101,7 +101,7 @@ TEST(CommandeClient, UneBibliothequeIntrouvableOuEtrangereSortEn1)
 }
 
 class CommandeVersion : public ::testing::Test {
-  protected:
+protected:
     RepertoireEssai rep;
 };
 
@@ -112,9 +112,10 @@ TEST_F(CommandeVersion, LaVersionEtCelleDuPilote)
     const VariableRepertoire variable(rep.Chemin());
     const Execution e = Executer({"version"});
     EXPECT_EQ(e.statut, SORTIE_SUCCES) << e.erreurs;
-    EXPECT_TRUE(Contient(e.sortie, "\nversion         03.05\n"
-                                   "initialisation  CR_OK: success\n"
-                                   "drivers         protocol 1  version \"S100\"\n"))
+    EXPECT_TRUE(Contient(e.sortie,
+                         "\nversion         03.05\n"
+                         "initialisation  CR_OK: success\n"
+                         "drivers         protocol 1  version \"S100\"\n"))
         << e.sortie;
 }
 
@@ -205,7 +206,8 @@ TEST(CommandeExchangeNom, UnNomInconnuProposeLesNomsVoisins)
 {
     SANS_REPERTOIRE_PRIVE();
     RepertoireEssai rep;
-    const std::string ini = rep.Ecrire("mirdo.ini", Texte(ConfigSimple(rep.CopierPilote("pilote_simule"))));
+    const std::string ini =
+        rep.Ecrire("mirdo.ini", Texte(ConfigSimple(rep.CopierPilote("pilote_simule"))));
     const VariableRepertoire variable(rep.Chemin());
     const struct {
         const char *nom;
@@ -215,8 +217,8 @@ TEST(CommandeExchangeNom, UnNomInconnuProposeLesNomsVoisins)
         {"PRNC", "mirdo: exchange: no reader \"PRNC\"; did you mean PRINC?\n"},
         {"RPINC", "mirdo: exchange: no reader \"RPINC\"; did you mean PRINC?\n"},
         {"aux2", "mirdo: exchange: no reader \"aux2\"; did you mean AUX1?\n"},
-        {"GUICHET", "mirdo: exchange: no reader \"GUICHET\" in " + ini +
-                        " (mirdo list shows its readers)\n"},
+        {"GUICHET",
+         "mirdo: exchange: no reader \"GUICHET\" in " + ini + " (mirdo list shows its readers)\n"},
     };
     for (const auto &c : cas) {
         const Execution e = Executer({"exchange", c.nom, "56"});
@@ -240,9 +242,10 @@ TEST(CommandeExchangeNom, UnPiloteSansRaisonLeDit)
     controle.FixerStatut("ProExchange", 0, 0x9123);
     const Execution e = Executer({"exchange", "PRINC", "56"});
     EXPECT_EQ(e.statut, SORTIE_ECHEC);
-    EXPECT_TRUE(Contient(e.sortie, "driver status 0x9123\n    a protocol driver's own status, passed "
-                                   "back unchanged\n    why: the driver gives no reason (it has no "
-                                   "ProLastError)\n"))
+    EXPECT_TRUE(Contient(e.sortie,
+                         "driver status 0x9123\n    a protocol driver's own status, passed "
+                         "back unchanged\n    why: the driver gives no reason (it has no "
+                         "ProLastError)\n"))
         << e.sortie;
 }
 

@@ -38,9 +38,9 @@ TEST(CommandeConventions, LaVersionDeLOutil)
 TEST(CommandeConventions, DoubleTiretFinitLesOptions)
 {
     outils::LigneCommande ligne;
-    const auto faute = outils::AnalyserArguments(
-        "exchange", {"--app", "A", "--", "-LECT", "--scope", "56"}, {{"--app", "--scope"}, {}},
-        ligne);
+    const auto faute =
+        outils::AnalyserArguments("exchange", {"--app", "A", "--", "-LECT", "--scope", "56"},
+                                  {{"--app", "--scope"}, {}}, ligne);
     ASSERT_FALSE(faute) << *faute;
     EXPECT_EQ(ligne.Valeur("--app"), "A");
     EXPECT_EQ(ligne.Valeur("--scope", "non"), "non");
@@ -56,7 +56,7 @@ TEST(CommandeConventions, DoubleTiretFinitLesOptions)
 
 // A stream whose every write fails, as a full disk makes them fail.
 class TamponPlein : public std::streambuf {
-  protected:
+protected:
     int_type overflow(int_type) override { return traits_type::eof(); }
     std::streamsize xsputn(const char *, std::streamsize) override { return 0; }
 };
@@ -68,7 +68,11 @@ TEST(CommandeConventions, UnRapportQuiNePeutSEcrireEstUnEchec)
     const std::vector<uint8_t> octets = trace.Octets();
     const std::string fichier = rep.Ecrire("t.trc", std::string(octets.begin(), octets.end()));
     const outils::Arguments cas[] = {
-        {"help"}, {"--version"}, {"help", "trace"}, {"trace", fichier}, {"trace", fichier, "--json"},
+        {"help"},
+        {"--version"},
+        {"help", "trace"},
+        {"trace", fichier},
+        {"trace", fichier, "--json"},
     };
     for (const outils::Arguments &arguments : cas) {
         TamponPlein plein;
@@ -87,34 +91,37 @@ TEST(CommandeConventions, UnRapportQuiNePeutSEcrireEstUnEchec)
 TEST(CommandeConventions, UneTraceQuiSArreteMontreCeQuiEstEntier)
 {
     const std::vector<uint8_t> entier = Exemple199().Octets();
-    const std::string attendu = outils::RendreTexte(outils::DecoderTrace(entier.data(), entier.size()).arbres);
+    const std::string attendu =
+        outils::RendreTexte(outils::DecoderTrace(entier.data(), entier.size()).arbres);
     ASSERT_TRUE(Contient(attendu, "Applications\n  ")) << attendu;
     const struct {
         const char *nom;
         std::vector<uint8_t> suite;
         const char *pourquoi;
     } cas[] = {
-        {"Coupee", {'$', 'A', 'B'}, "the application entry at offset 199 (0xc7) is cut short: its "
-                                    "record needs 60 bytes after the marker, 2 remain"},
+        {"Coupee",
+         {'$', 'A', 'B'},
+         "the application entry at offset 199 (0xc7) is cut short: its "
+         "record needs 60 bytes after the marker, 2 remain"},
         {"MarqueurInconnu", {'Z'}, "unknown marker 0x5a at offset 199 (0xc7)"},
     };
     RepertoireEssai rep;
     for (const auto &c : cas) {
         std::vector<uint8_t> octets = entier;
         octets.insert(octets.end(), c.suite.begin(), c.suite.end());
-        const std::string fichier = rep.Ecrire(std::string(c.nom) + ".trc",
-                                               std::string(octets.begin(), octets.end()));
+        const std::string fichier =
+            rep.Ecrire(std::string(c.nom) + ".trc", std::string(octets.begin(), octets.end()));
         const Execution e = Executer({"trace", fichier});
         EXPECT_EQ(e.statut, SORTIE_ECHEC) << c.nom;
         EXPECT_EQ(e.sortie, attendu) << c.nom;
         EXPECT_TRUE(Contient(e.erreurs, ": not a valid trace file: " + std::string(c.pourquoi)))
             << c.nom << ": " << e.erreurs;
-        EXPECT_TRUE(Contient(e.erreurs, ": shown: the " +
-                                            std::to_string(outils::DecoderTrace(entier.data(),
-                                                                                entier.size())
-                                                               .entrees) +
-                                            " whole entries before offset 199 (of " +
-                                            std::to_string(octets.size()) + " bytes)\n"))
+        EXPECT_TRUE(Contient(
+            e.erreurs,
+            ": shown: the " +
+                std::to_string(outils::DecoderTrace(entier.data(), entier.size()).entrees) +
+                " whole entries before offset 199 (of " + std::to_string(octets.size()) +
+                " bytes)\n"))
             << c.nom << ": " << e.erreurs;
     }
 }
@@ -170,8 +177,9 @@ TEST(CommandeConventions, LeRepertoireNeSeChoisitPasSousWindows)
           outils::Arguments{"exchange", "PRINC", "56", "--config-dir=C:\\x"}}) {
         const Execution e = Executer(arguments);
         EXPECT_EQ(e.statut, SORTIE_USAGE) << e.erreurs;
-        EXPECT_TRUE(Contient(e.erreurs, "--config-dir: on Windows the library reads mirdo.ini "
-                                        "from the Windows directory"))
+        EXPECT_TRUE(Contient(e.erreurs,
+                             "--config-dir: on Windows the library reads mirdo.ini "
+                             "from the Windows directory"))
             << e.erreurs;
     }
 }

@@ -21,7 +21,7 @@ Execution Executer(const outils::Arguments &arguments);
 
 // A directory of the test's own, removed with its content afterwards.
 class RepertoireEssai {
-  public:
+public:
     RepertoireEssai();
     ~RepertoireEssai();
     RepertoireEssai(const RepertoireEssai &) = delete;
@@ -35,7 +35,7 @@ class RepertoireEssai {
     // name by default); answers the copy's file name.
     std::string CopierPilote(const std::string &nom, const std::string &nomCopie = "") const;
 
-  private:
+private:
     std::string chemin_;
 };
 
@@ -50,13 +50,13 @@ Ini ConfigSimple(const std::string &nomLib);
 // While the object lives, MIRDO_WINDIR names `valeur` for the libraries
 // loaded meanwhile (on Linux; nothing elsewhere).
 class VariableRepertoire {
-  public:
+public:
     explicit VariableRepertoire(const std::string &valeur);
     ~VariableRepertoire();
     VariableRepertoire(const VariableRepertoire &) = delete;
     VariableRepertoire &operator=(const VariableRepertoire &) = delete;
 
-  private:
+private:
     bool avait_ = false;
     std::string ancien_;
 };

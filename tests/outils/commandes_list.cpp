@@ -11,7 +11,7 @@ using outils::SORTIE_ECHEC;
 using outils::SORTIE_SUCCES;
 
 class CommandeList : public ::testing::Test {
-  protected:
+protected:
     // PRINC (alias AUX1) on the simulated driver, GARDE on a channel whose
     // characteristics it refuses, in the library's order (the last section
     // first).
@@ -19,7 +19,10 @@ class CommandeList : public ::testing::Test {
     {
         Ini ini = ConfigSimple(rep.CopierPilote("pilote_simule"));
         ini["CONFIG"]["NbCanaux"] = "2";
-        ini["Canal2"] = {{"Tcanal", "4"}, {"Index", "07"}, {"Protocole", "1"}, {"NbPAD", "1"},
+        ini["Canal2"] = {{"Tcanal", "4"},
+                         {"Index", "07"},
+                         {"Protocole", "1"},
+                         {"NbPAD", "1"},
                          {"Caracteristiques", "MODE=LENT"}};
         ini["Canal2.PAD1"] = {{"PAD", "2"}, {"NbLAD", "1"}};
         ini["Canal2.PAD1.LAD1"] = {{"LAD", "9"}, {"NomLAD", "GARDE"}};
@@ -32,20 +35,25 @@ TEST_F(CommandeList, UnLecteurParLigneDansLOrdreDeLaBibliotheque)
 {
     const Execution e = Executer({"list", "--config-dir", rep.Chemin()});
     EXPECT_EQ(e.statut, SORTIE_SUCCES) << e.erreurs;
-    const std::string pilote = "pilote_simule" + std::string(Contient(e.sortie, ".dll") ? ".dll" : ".so");
+    const std::string pilote =
+        "pilote_simule" + std::string(Contient(e.sortie, ".dll") ? ".dll" : ".so");
     const std::string attendu =
         "configuration  " + rep.Chemin("mirdo.ini") + "\nload           CR_OK: success\n\n";
     EXPECT_EQ(e.sortie.rfind(attendu, 0), 0u) << e.sortie;
-    EXPECT_TRUE(Contient(e.sortie, "READER  ALIASES  CHANNEL  PAD  LAD  PROTOCOL  DRIVER")) << e.sortie;
-    const size_t garde = e.sortie.find("\nGARDE   -        4 \"07\"   2    9    1         " + pilote);
-    const size_t princ = e.sortie.find("\nPRINC   AUX1     1 \"1\"    0    3    1         " + pilote);
+    EXPECT_TRUE(Contient(e.sortie, "READER  ALIASES  CHANNEL  PAD  LAD  PROTOCOL  DRIVER"))
+        << e.sortie;
+    const size_t garde =
+        e.sortie.find("\nGARDE   -        4 \"07\"   2    9    1         " + pilote);
+    const size_t princ =
+        e.sortie.find("\nPRINC   AUX1     1 \"1\"    0    3    1         " + pilote);
     ASSERT_NE(garde, std::string::npos) << e.sortie;
     ASSERT_NE(princ, std::string::npos) << e.sortie;
     EXPECT_LT(garde, princ) << "Canal2 comes first in the library's order";
     EXPECT_TRUE(Contient(e.sortie, "S100     \"MODE=LENT\" (refused)\n")) << e.sortie;
     EXPECT_TRUE(Contient(e.sortie, "S100     \"MODE=ECHO\"\n")) << e.sortie;
-    EXPECT_TRUE(Contient(e.sortie, "  - channel type 4 index \"07\": its driver refuses the "
-                                   "characteristics \"MODE=LENT\""))
+    EXPECT_TRUE(Contient(e.sortie,
+                         "  - channel type 4 index \"07\": its driver refuses the "
+                         "characteristics \"MODE=LENT\""))
         << e.sortie;
 }
 
@@ -73,7 +81,8 @@ TEST_F(CommandeList, UnFichierRefuseSortEn1)
     const Execution e = Executer({"list", "--config-dir", vide.Chemin()});
     EXPECT_EQ(e.statut, SORTIE_ECHEC);
     EXPECT_TRUE(Contient(e.sortie, "load           CR_CONFIG_ABSENTE (0x8001)")) << e.sortie;
-    EXPECT_TRUE(Contient(e.erreurs, "mirdo: list: " + vide.Chemin("mirdo.ini") + ": ")) << e.erreurs;
+    EXPECT_TRUE(Contient(e.erreurs, "mirdo: list: " + vide.Chemin("mirdo.ini") + ": "))
+        << e.erreurs;
     EXPECT_EQ(Executer({"list", "en-trop"}).statut, outils::SORTIE_USAGE);
 }
 

@@ -41,7 +41,7 @@ Execution Executer(const Arguments &arguments)
 // A file of the test's own in the temporary directory, removed afterwards;
 // the process number keeps builds that test at the same time apart.
 class FichierTemporaire {
-  public:
+public:
     FichierTemporaire(const std::string &nom, const std::vector<uint8_t> &octets)
         : chemin_(::testing::TempDir() + std::to_string(MIRDO_PID()) + "-" + nom)
     {
@@ -52,7 +52,7 @@ class FichierTemporaire {
     ~FichierTemporaire() { std::remove(chemin_.c_str()); }
     const std::string &Chemin() const { return chemin_; }
 
-  private:
+private:
     std::string chemin_;
 };
 

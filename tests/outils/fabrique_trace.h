@@ -17,7 +17,7 @@ struct EntreeTrace {
 };
 
 class FabriqueTrace {
-  public:
+public:
     FabriqueTrace &Application(const std::string &nom, uint16_t exclusivite = 0);
     FabriqueTrace &Session(uint16_t num, const std::string &lecteur, uint16_t exclusivite = 0,
                            uint32_t hContexte = 0, uint16_t tailleContexte = 0);
@@ -39,7 +39,7 @@ class FabriqueTrace {
 
     std::vector<EntreeTrace> entrees;
 
-  private:
+private:
     std::vector<uint8_t> &Nouveau(uint16_t genre);
 };
 

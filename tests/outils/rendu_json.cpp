@@ -73,8 +73,9 @@ TEST(TraceRenduJson, LArbreExemple)
 
 TEST(TraceRenduJson, UnMagasinVide)
 {
-    EXPECT_EQ(RendreJson(Arbres{}), "{\n  \"formatVersion\": 1,\n  \"applications\": [],\n"
-                                    "  \"channels\": []\n}\n");
+    EXPECT_EQ(RendreJson(Arbres{}),
+              "{\n  \"formatVersion\": 1,\n  \"applications\": [],\n"
+              "  \"channels\": []\n}\n");
 }
 
 TEST(TraceRenduJson, UnEnregistrementSeulPorteSonGenre)
@@ -154,8 +155,9 @@ TEST(TraceRenduJson, LEcrivainVideEtImbrique)
     j.FermerTableau();
     j.Texte("t", "x");
     j.FermerObjet();
-    EXPECT_EQ(sortie, "{\n  \"vide\": {},\n  \"liste\": [\n    {\n      \"b\": false\n    },\n"
-                      "    {}\n  ],\n  \"t\": \"x\"\n}");
+    EXPECT_EQ(sortie,
+              "{\n  \"vide\": {},\n  \"liste\": [\n    {\n      \"b\": false\n    },\n"
+              "    {}\n  ],\n  \"t\": \"x\"\n}");
 }
 
 }  // namespace

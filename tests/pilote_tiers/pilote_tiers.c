@@ -14,8 +14,8 @@
 
 #include "mirdo_pilote.h"
 
-#define TIERS_REFUS 0x9A01
-#define TIERS_ECHEC 0x9A02
+#define TIERS_REFUS      0x9A01
+#define TIERS_ECHEC      0x9A02
 #define TIERS_TROP_GRAND 0x9A03
 
 /* One reason per channel (type and index, 8 bits each), written by the

@@ -14,9 +14,10 @@ using mirdo::test::CheminPilote;
 using mirdo::test::EntreesPilote;
 using mirdo::test::PiloteTestControle;
 
-const char *const NOMS[] = {"ProInit",           "ProTermin",  "ProGetStatus",
-                            "ProIdentify",       "ProExchange", "ProSetExclusivity",
-                            "ProReleaseExclusivity", "ProConnect", "ProDisconnect"};
+const char *const NOMS[] = {
+    "ProInit",      "ProTermin",         "ProGetStatus",          "ProIdentify",
+    "ProExchange",  "ProSetExclusivity", "ProReleaseExclusivity", "ProConnect",
+    "ProDisconnect"};
 
 std::string Version(const EntreesPilote &pilote)
 {
@@ -33,8 +34,8 @@ TEST(PilotePoints, ExportentLesNeufNomsSaufLIncompletProGetStatus)
         const char *pilote;
         bool avecGetStatus;
     };
-    for (const Cas &cas : {Cas{"pilote_test", true}, Cas{"pilote_simule", true},
-                           Cas{"pilote_incomplet", false}}) {
+    for (const Cas &cas :
+         {Cas{"pilote_test", true}, Cas{"pilote_simule", true}, Cas{"pilote_incomplet", false}}) {
         SCOPED_TRACE(cas.pilote);
         Bibliotheque fichier(CheminPilote(cas.pilote));
         ASSERT_TRUE(fichier.Chargee());

@@ -42,8 +42,8 @@ protected:
         return pilote.ProConnect(typeCanal, numIndex, Caracteristiques(texte).data());
     }
 
-    Resultat Echanger(uint32_t typeCanal, uint32_t numIndex, uint32_t numPAD,
-                      std::string message, uint32_t taille = 32)
+    Resultat Echanger(uint32_t typeCanal, uint32_t numIndex, uint32_t numPAD, std::string message,
+                      uint32_t taille = 32)
     {
         std::vector<char> reponse(64, '\xEE');
         uint32_t longueur = taille;
@@ -111,13 +111,11 @@ TEST_F(PiloteSimule, RefuseLesCaracteristiquesQuIlNeComprendPas)
         bool acceptees;
     };
     const Cas cas[] = {
-        {"", true},          {"   ", true},          {"LAT=60000", true},
-        {"REF=255", true},   {"REF=0xFF", true},     {"MODE=FOO", false},
-        {"MODE", false},     {"MODE=", false},       {"LAT=", false},
-        {"LAT=abc", false},  {"LAT=60001", false},   {"LAT=99999999999", false},
-        {"LAT=-1", false},   {"REF=0x100", false},   {"REF=256", false},
-        {"REF=0x", false},   {"REF=0x4G", false},    {"FOO=1", false},
-        {"=1", false},       {"MODE=CMD\tLAT=1", false},
+        {"", true},          {"   ", true},        {"LAT=60000", true},  {"REF=255", true},
+        {"REF=0xFF", true},  {"MODE=FOO", false},  {"MODE", false},      {"MODE=", false},
+        {"LAT=", false},     {"LAT=abc", false},   {"LAT=60001", false}, {"LAT=99999999999", false},
+        {"LAT=-1", false},   {"REF=0x100", false}, {"REF=256", false},   {"REF=0x", false},
+        {"REF=0x4G", false}, {"FOO=1", false},     {"=1", false},        {"MODE=CMD\tLAT=1", false},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.caracteristiques);
@@ -202,7 +200,8 @@ protected:
         if (auto terminer = fichier.Resoudre<ProTermin_t>("ProTermin"))
             terminer();
     }
-    std::string Juger(const std::string &texte, uint16_t *statut, uint32_t taille = MIRDO_TAILLE_RAISON)
+    std::string Juger(const std::string &texte, uint16_t *statut,
+                      uint32_t taille = MIRDO_TAILLE_RAISON)
     {
         std::vector<char> raison(taille + 4, '\xEE');
         *statut = verifier(Caracteristiques(texte).data(), raison.data(), taille);
@@ -233,7 +232,8 @@ TEST_F(PiloteSimuleRaisons, UnTexteRefuseDitQuelMotEtPourquoi)
         {"", ""},
         {"mode=cmd lat=20 ref=0x41", ""},
         {"MODE=FAST", "\"MODE=FAST\": MODE is ECHO or CMD"},
-        {"MODE=ECHO LAT=70000", "\"LAT=70000\": LAT is 0 to 60000 milliseconds, decimal or 0x hexadecimal"},
+        {"MODE=ECHO LAT=70000",
+         "\"LAT=70000\": LAT is 0 to 60000 milliseconds, decimal or 0x hexadecimal"},
         {"REF=256", "\"REF=256\": REF is a byte, 0 to 255, decimal or 0x hexadecimal"},
         {"MODE=ECHO VITESSE=2", "\"VITESSE=2\": not a key of this driver (MODE, LAT, REF)"},
         {"MODE", "\"MODE\": a setting is KEY=VALUE"},
@@ -276,7 +276,8 @@ TEST_F(PiloteSimuleRaisons, LaDerniereFauteDuCanal)
     ASSERT_NE(derniere, nullptr);
     EntreesPilote pilote(fichier);
     EXPECT_EQ(Raison(7, 1), "(none)");
-    EXPECT_EQ(pilote.ProConnect(7, 1, Caracteristiques("MODE=FAST").data()), SIMULE_CARACTERISTIQUES);
+    EXPECT_EQ(pilote.ProConnect(7, 1, Caracteristiques("MODE=FAST").data()),
+              SIMULE_CARACTERISTIQUES);
     EXPECT_EQ(Raison(7, 1), "characteristics \"MODE=FAST\": MODE is ECHO or CMD");
     ASSERT_EQ(pilote.ProConnect(7, 1, Caracteristiques("MODE=CMD REF=0x41").data()), 0);
     char message[] = "AB", reponse[16];

@@ -33,16 +33,24 @@ protected:
         uint8_t message[1] = {'M'};
         uint8_t reponse[4];
         uint32_t lgReponse = sizeof reponse;
-        if (point == "ProInit") return pilote.ProInit(1, "mirdo.ini", 0);
-        if (point == "ProTermin") return pilote.ProTermin();
-        if (point == "ProGetStatus") return pilote.ProGetStatus();
-        if (point == "ProIdentify") return pilote.ProIdentify(zone);
+        if (point == "ProInit")
+            return pilote.ProInit(1, "mirdo.ini", 0);
+        if (point == "ProTermin")
+            return pilote.ProTermin();
+        if (point == "ProGetStatus")
+            return pilote.ProGetStatus();
+        if (point == "ProIdentify")
+            return pilote.ProIdentify(zone);
         if (point == "ProExchange")
             return pilote.ProExchange(1, 1, 1, 0, message, 1, reponse, &lgReponse);
-        if (point == "ProSetExclusivity") return pilote.ProSetExclusivity(1, 1, 1);
-        if (point == "ProReleaseExclusivity") return pilote.ProReleaseExclusivity(1, 1, 1);
-        if (point == "ProConnect") return pilote.ProConnect(1, 1, caracteristiques);
-        if (point == "ProDisconnect") return pilote.ProDisconnect(1, 1);
+        if (point == "ProSetExclusivity")
+            return pilote.ProSetExclusivity(1, 1, 1);
+        if (point == "ProReleaseExclusivity")
+            return pilote.ProReleaseExclusivity(1, 1, 1);
+        if (point == "ProConnect")
+            return pilote.ProConnect(1, 1, caracteristiques);
+        if (point == "ProDisconnect")
+            return pilote.ProDisconnect(1, 1);
         ADD_FAILURE() << "no entry point " << point;
         return 0xFFFF;
     }
@@ -51,9 +59,10 @@ protected:
     EntreesPilote pilote{controle.Fichier()};
 };
 
-const char *const NOMS[] = {"ProInit",           "ProTermin",  "ProGetStatus",
-                            "ProIdentify",       "ProExchange", "ProSetExclusivity",
-                            "ProReleaseExclusivity", "ProConnect", "ProDisconnect"};
+const char *const NOMS[] = {
+    "ProInit",      "ProTermin",         "ProGetStatus",          "ProIdentify",
+    "ProExchange",  "ProSetExclusivity", "ProReleaseExclusivity", "ProConnect",
+    "ProDisconnect"};
 
 TEST_F(PiloteTestJournal, NoteNomsArgumentsEtDonneesDansLOrdre)
 {
@@ -96,8 +105,8 @@ TEST_F(PiloteTestJournal, CoupeLesDonneesLonguesEtGardeLaLongueur)
 {
     Octets message(PILOTE_TEST_TAILLE_DONNEES + 88, 0x5A);
     uint32_t lgReponse = 0;
-    pilote.ProExchange(1, 1, 1, 0, message.data(), static_cast<uint32_t>(message.size()),
-                       nullptr, &lgReponse);
+    pilote.ProExchange(1, 1, 1, 0, message.data(), static_cast<uint32_t>(message.size()), nullptr,
+                       &lgReponse);
     AppelPilote appel = controle.Appel(0);
     EXPECT_EQ(appel.arguments.at(4), message.size());
     EXPECT_EQ(appel.donnees, Octets(PILOTE_TEST_TAILLE_DONNEES, 0x5A));
@@ -199,10 +208,10 @@ TEST_F(PiloteTestJournal, EcritLaReponseFixeeOuLEcho)
         Octets message = EnOctets(c.message);
         Octets reponse(32, 0xEE);
         uint32_t lgReponse = c.taille;
-        EXPECT_EQ(pilote.ProExchange(1, 1, 1, 0, message.data(),
-                                     static_cast<uint32_t>(message.size()), reponse.data(),
-                                     &lgReponse),
-                  0);
+        EXPECT_EQ(
+            pilote.ProExchange(1, 1, 1, 0, message.data(), static_cast<uint32_t>(message.size()),
+                               reponse.data(), &lgReponse),
+            0);
         EXPECT_EQ(lgReponse, c.lgAttendue);
         Octets ecrits(reponse.begin(), reponse.begin() + c.attendue.size());
         EXPECT_EQ(ecrits, c.attendue);

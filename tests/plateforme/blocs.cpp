@@ -134,14 +134,15 @@ TEST(PlateformeBlocs, FilsConcurrents)
 // The table of keys the platform hands out where a block's handle does not
 // fit the records' 4 bytes: a value of any width (a handle above 4 GiB, as a
 // 64-bit system may give) comes back from its key; keys are never 0 and all
-// differ (two handles of the same low 32 bits are two blocks); a freed key is not taken for the next value of its
-// slot; the table gives its memory back only when empty.
+// differ (two handles of the same low 32 bits are two blocks); a freed key is not taken for the
+// next value of its slot; the table gives its memory back only when empty.
 TEST(TableCles, UneValeurDeToutesLesLargeursRevientDeSaCle)
 {
     const uintptr_t haut = sizeof(void *) == 8 ? static_cast<uintptr_t>(0x00007FF012345678ull)
                                                : static_cast<uintptr_t>(0xF0123456u);
-    const std::vector<uintptr_t> valeurs = {1, 0xFFFFFFFFu, haut, haut + 16, ~uintptr_t{0},
-                                            (haut & 0xFFFFFFFFu) | (uintptr_t{1} << (sizeof(void *) * 4))};
+    const std::vector<uintptr_t> valeurs = {
+        1,         0xFFFFFFFFu,   haut,
+        haut + 16, ~uintptr_t{0}, (haut & 0xFFFFFFFFu) | (uintptr_t{1} << (sizeof(void *) * 4))};
     mirdo::TableCles table;
     std::vector<uint32_t> cles;
     for (uintptr_t v : valeurs) {

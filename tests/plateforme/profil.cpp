@@ -50,9 +50,7 @@ TEST_P(ProfilTexte, LitCommeGetPrivateProfileStringA)
 }
 
 INSTANTIATE_TEST_SUITE_P(Profil, ProfilTexte, testing::ValuesIn(CAS_TEXTE),
-                         [](const testing::TestParamInfo<CasTexte> &cas) {
-                             return cas.param.nom;
-                         });
+                         [](const testing::TestParamInfo<CasTexte> &cas) { return cas.param.nom; });
 
 // Reads in turn on one file, the way the loader reads: the keys of a section
 // one after the other, the sections mostly in the file's order, but also

@@ -66,7 +66,8 @@ TEST(ProfilIndex, ChaqueCleDeSectionsDeToutesTailles)
             const std::string section = "s" + std::to_string(t) + "_" + std::to_string(s);
             std::string_view valeur;
             for (int k = 0; k < t; ++k) {
-                ASSERT_TRUE(fichier->Valeur(section, "K" + std::to_string(k), valeur)) << section << " " << k;
+                ASSERT_TRUE(fichier->Valeur(section, "K" + std::to_string(k), valeur))
+                    << section << " " << k;
                 EXPECT_EQ(valeur, std::to_string(s * 1000 + k)) << section << " " << k;
             }
             EXPECT_FALSE(fichier->Valeur(section, "sans", valeur)) << section;

@@ -55,7 +55,10 @@ public:
         base_ = base != MAP_FAILED ? static_cast<char *>(base) : nullptr;
 #endif
     }
-    ~Pages() { Supprimer(); }
+    ~Pages()
+    {
+        Supprimer();
+    }
 
     static size_t TaillePage()
     {
@@ -68,7 +71,10 @@ public:
 #endif
     }
 
-    char *Base() const { return base_; }
+    char *Base() const
+    {
+        return base_;
+    }
 
     bool LectureSeule(size_t premiere, size_t nombre)
     {
@@ -357,11 +363,11 @@ TEST(PlateformeSonde, UnEnfantSondeCommeSonParent)
         char pile[64] = {};
         std::vector<char> tas(64);
         Pages lectureSeule(1);
-        const bool justes = lectureSeule.LectureSeule(0, 1) && !NonInscriptible(pile, sizeof pile) &&
-                            !NonInscriptible(donneesStatiques, sizeof donneesStatiques) &&
-                            NonInscriptible(tableRelocalisee, sizeof tableRelocalisee) &&
-                            !NonInscriptible(tas.data(), tas.size()) &&
-                            NonInscriptible(lectureSeule.Base(), 1);
+        const bool justes =
+            lectureSeule.LectureSeule(0, 1) && !NonInscriptible(pile, sizeof pile) &&
+            !NonInscriptible(donneesStatiques, sizeof donneesStatiques) &&
+            NonInscriptible(tableRelocalisee, sizeof tableRelocalisee) &&
+            !NonInscriptible(tas.data(), tas.size()) && NonInscriptible(lectureSeule.Base(), 1);
         _exit(justes ? 0 : 1);
     }
     int statut = -1;
@@ -387,7 +393,9 @@ bool RefuserLesMoyens(bool copies)
         /* 4 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_futex, 0, 2),
         /* 5 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, ARGUMENT_1),
         /* 6 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, FUTEX_WAKE_OP_PRIVATE, 2, 1),
-        /* 7 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_process_vm_readv, static_cast<uint8_t>(copies ? 1 : 0), 0),
+        /* 7 */
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_process_vm_readv,
+                 static_cast<uint8_t>(copies ? 1 : 0), 0),
         /* 8 */ BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         /* 9 */ BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
     };
@@ -408,12 +416,13 @@ int SondeDansUnEnfant(bool copies, bool refusee)
         Pages lectureSeule(3), supprimee(1);
         char *absente = supprimee.Base();
         supprimee.Supprimer();
-        const bool justes = lectureSeule.Base() != nullptr && lectureSeule.LectureSeule(1, 1) &&
-                            !NonInscriptible(tas.data(), 1) && !NonInscriptible(tas.data(), tas.size()) &&
-                            NonInscriptible(lectureSeule.Base() + Pages::TaillePage(), 1) == refusee &&
-                            NonInscriptible(lectureSeule.Base(), size_t{1} << 30) == refusee &&
-                            !NonInscriptible(lectureSeule.Base(), Pages::TaillePage()) &&
-                            NonInscriptible(absente, 1) == refusee;
+        const bool justes =
+            lectureSeule.Base() != nullptr && lectureSeule.LectureSeule(1, 1) &&
+            !NonInscriptible(tas.data(), 1) && !NonInscriptible(tas.data(), tas.size()) &&
+            NonInscriptible(lectureSeule.Base() + Pages::TaillePage(), 1) == refusee &&
+            NonInscriptible(lectureSeule.Base(), size_t{1} << 30) == refusee &&
+            !NonInscriptible(lectureSeule.Base(), Pages::TaillePage()) &&
+            NonInscriptible(absente, 1) == refusee;
         _exit(justes ? 0 : 1);
     }
     int statut = -1;

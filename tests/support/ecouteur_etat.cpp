@@ -23,9 +23,9 @@ bool DriversDecharges()
 
 bool CurseursVides()
 {
-    const Noeud *const curseurs[] = {etat.CurDernierCanaux,   etat.CurCanal,       etat.CurPAD,
-                                     etat.CurLAD,             etat.CurNom,         etat.CurDernierSessions,
-                                     etat.CurApplication,     etat.CurSession};
+    const Noeud *const curseurs[] = {etat.CurDernierCanaux, etat.CurCanal,  etat.CurPAD,
+                                     etat.CurLAD,           etat.CurNom,    etat.CurDernierSessions,
+                                     etat.CurApplication,   etat.CurSession};
     for (const Noeud *c : curseurs)
         if (c != nullptr)
             return false;
@@ -52,8 +52,9 @@ std::string EcartsALEtatDeChargement()
     verifier(annexes.indexNoms == nullptr && annexes.indexSessions == nullptr, "an index is built");
     verifier(DriversDecharges(), "a driver is loaded");
     verifier(etat.idTimer == 0 && etat.freqEnreg == 0, "the trace timer runs");
-    verifier(etat.repertoireWindows[0] == '\0' && std::strcmp(etat.nomFichierTrace, "mirdo.trc") == 0,
-             "the directories or the trace file name are set");
+    verifier(
+        etat.repertoireWindows[0] == '\0' && std::strcmp(etat.nomFichierTrace, "mirdo.trc") == 0,
+        "the directories or the trace file name are set");
     verifier(&plateforme() == &PlateformeSysteme(), "the platform is wrapped");
     return ecarts.str();
 }

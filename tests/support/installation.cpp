@@ -39,7 +39,8 @@ std::string RepertoireUnique()
     // Test processes run side by side, and a clock may be coarse: a random
     // part keeps two processes apart.
     static std::atomic<unsigned> compteur{0};
-    static const unsigned hasard = std::random_device{}() ^ static_cast<unsigned>(IdentifiantProcessus());
+    static const unsigned hasard =
+        std::random_device{}() ^ static_cast<unsigned>(IdentifiantProcessus());
     const auto instant = std::chrono::steady_clock::now().time_since_epoch().count();
     std::ostringstream nom;
     nom << "mirdo-essai-" << instant << '-' << hasard << '-' << compteur++;

@@ -18,10 +18,11 @@ PageGardee::PageGardee(size_t octets)
     GetSystemInfo(&info);
     pageSysteme_ = info.dwPageSize;
     taille_ = (octets + pageSysteme_ - 1) / pageSysteme_ * pageSysteme_;
-    void *zone = VirtualAlloc(nullptr, taille_ + pageSysteme_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    void *zone =
+        VirtualAlloc(nullptr, taille_ + pageSysteme_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
     DWORD ancienne = 0;
-    if (zone != nullptr &&
-        !VirtualProtect(static_cast<char *>(zone) + taille_, pageSysteme_, PAGE_NOACCESS, &ancienne)) {
+    if (zone != nullptr && !VirtualProtect(static_cast<char *>(zone) + taille_, pageSysteme_,
+                                           PAGE_NOACCESS, &ancienne)) {
         VirtualFree(zone, 0, MEM_RELEASE);
         zone = nullptr;
     }
@@ -29,7 +30,8 @@ PageGardee::PageGardee(size_t octets)
 #else
     pageSysteme_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     taille_ = (octets + pageSysteme_ - 1) / pageSysteme_ * pageSysteme_;
-    void *zone = mmap(nullptr, taille_ + pageSysteme_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void *zone = mmap(nullptr, taille_ + pageSysteme_, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (zone == MAP_FAILED)
         return;
     if (mprotect(static_cast<char *>(zone) + taille_, pageSysteme_, PROT_NONE) != 0) {

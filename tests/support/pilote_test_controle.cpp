@@ -50,8 +50,7 @@ std::string CheminPilote(const std::string &nom)
 
 Bibliotheque::Bibliotheque(const std::string &chemin)
     : poignee_(reinterpret_cast<void *>(LoadLibraryA(chemin.c_str())))
-{
-}
+{}
 
 Bibliotheque::~Bibliotheque()
 {
@@ -84,8 +83,7 @@ std::string CheminPilote(const std::string &nom)
 
 Bibliotheque::Bibliotheque(const std::string &chemin)
     : poignee_(dlopen(chemin.c_str(), RTLD_NOW | RTLD_LOCAL))
-{
-}
+{}
 
 Bibliotheque::~Bibliotheque()
 {
@@ -145,8 +143,8 @@ void PiloteTestControle::Resoudre()
     f_.lireAppel = b.Resoudre<PiloteTest_LireAppel_t>("PiloteTest_LireAppel");
     pret_ = f_.reinitialiser && f_.fixerStatut && f_.fixerVersion && f_.fixerReponse &&
             f_.reponseEcho && f_.annoncerLongueur && f_.fermerPorte && f_.ouvrirPorte &&
-            f_.appelsEnCours && f_.attendreAppels && f_.installerRappel &&
-            f_.nombreAppels && f_.lireAppel;
+            f_.appelsEnCours && f_.attendreAppels && f_.installerRappel && f_.nombreAppels &&
+            f_.lireAppel;
 }
 
 void PiloteTestControle::Reinitialiser()

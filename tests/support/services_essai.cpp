@@ -96,11 +96,26 @@ uint16_t LireSousLecteur(const char *lecteur, uint16_t (*lire)(uint16_t *))
 }
 }  // namespace
 
-uint16_t ServicesEssai::ExclusiviteLAD(const char *l) { return LireSousLecteur(l, LireNumExclusiviteLAD); }
-uint16_t ServicesEssai::ExclusivitePAD(const char *l) { return LireSousLecteur(l, LireNumExclusivitePAD); }
-uint16_t ServicesEssai::ExclusiviteCanal(const char *l) { return LireSousLecteur(l, LireNumExclusiviteCanal); }
-uint16_t ServicesEssai::NbSessionsCanal(const char *l) { return LireSousLecteur(l, LireNbSessionsCanal); }
-uint16_t ServicesEssai::EtatEchange(const char *l) { return LireSousLecteur(l, LireEtatEchangeLAD); }
+uint16_t ServicesEssai::ExclusiviteLAD(const char *l)
+{
+    return LireSousLecteur(l, LireNumExclusiviteLAD);
+}
+uint16_t ServicesEssai::ExclusivitePAD(const char *l)
+{
+    return LireSousLecteur(l, LireNumExclusivitePAD);
+}
+uint16_t ServicesEssai::ExclusiviteCanal(const char *l)
+{
+    return LireSousLecteur(l, LireNumExclusiviteCanal);
+}
+uint16_t ServicesEssai::NbSessionsCanal(const char *l)
+{
+    return LireSousLecteur(l, LireNbSessionsCanal);
+}
+uint16_t ServicesEssai::EtatEchange(const char *l)
+{
+    return LireSousLecteur(l, LireEtatEchangeLAD);
+}
 
 std::vector<std::string> ServicesEssai::Appels(const std::string &pointEntree)
 {

@@ -19,7 +19,7 @@ namespace benchmark {
 enum TimeUnit { kNanosecond, kMicrosecond, kMillisecond, kSecond };
 
 class Counter {
-  public:
+public:
     enum Flags { kDefaults = 0, kIsRate = 1, kInvert = 2 };
     Counter(double valeur = 0.0, int drapeaux = kDefaults) : value(valeur), flags(drapeaux) {}
     double value;
@@ -27,15 +27,14 @@ class Counter {
 };
 
 class State {
-  public:
+public:
     State(int64_t iterations, std::vector<int64_t> arguments);
 
     // for (auto _ : state): runs the loop's body iterations() times, timing
     // it. The loop variable is never read: its type says so to the compiler.
-    struct __attribute__((unused)) Tour {
-    };
+    struct __attribute__((unused)) Tour {};
     class Iterateur {
-      public:
+    public:
         Iterateur(State *etat, int64_t reste) : etat_(etat), reste_(reste) {}
         Tour operator*() const { return Tour{}; }
         Iterateur &operator++()
@@ -45,7 +44,7 @@ class State {
         }
         bool operator!=(const Iterateur &) const;
 
-      private:
+    private:
         State *etat_;
         int64_t reste_;
     };
@@ -66,7 +65,7 @@ class State {
     bool EnErreur() const { return !erreur_.empty(); }
     const std::string &Erreur() const { return erreur_; }
 
-  private:
+private:
     friend class Iterateur;
     void Demarrer();
     void Arreter();
@@ -84,7 +83,7 @@ class State {
 namespace internal {
 
 class Benchmark {
-  public:
+public:
     Benchmark(const char *nom, void (*fonction)(State &)) : nom_(nom), fonction_(fonction) {}
     Benchmark *Arg(int64_t argument)
     {
@@ -116,7 +115,7 @@ class Benchmark {
     TimeUnit Unite() const { return unite_; }
     int64_t IterationsFixees() const { return iterations_; }
 
-  private:
+private:
     std::string nom_;
     void (*fonction_)(State &);
     std::vector<std::vector<int64_t>> arguments_;
@@ -142,17 +141,17 @@ void RunSpecifiedBenchmarks();
 }  // namespace benchmark
 
 #define MIRDO_BANC_CONCAT2(a, b) a##b
-#define MIRDO_BANC_CONCAT(a, b) MIRDO_BANC_CONCAT2(a, b)
-#define BENCHMARK(fonction)                                                                        \
-    static ::benchmark::internal::Benchmark *MIRDO_BANC_CONCAT(mirdo_banc_, __LINE__) =            \
+#define MIRDO_BANC_CONCAT(a, b)  MIRDO_BANC_CONCAT2(a, b)
+#define BENCHMARK(fonction)                                                             \
+    static ::benchmark::internal::Benchmark *MIRDO_BANC_CONCAT(mirdo_banc_, __LINE__) = \
         ::benchmark::internal::Enregistrer(#fonction, fonction)
-#define BENCHMARK_MAIN()                                                                           \
-    int main(int argc, char **argv)                                                                \
-    {                                                                                              \
-        ::benchmark::Initialize(&argc, argv);                                                      \
-        ::benchmark::RunSpecifiedBenchmarks();                                                     \
-        return 0;                                                                                  \
-    }                                                                                              \
+#define BENCHMARK_MAIN()                       \
+    int main(int argc, char **argv)            \
+    {                                          \
+        ::benchmark::Initialize(&argc, argv);  \
+        ::benchmark::RunSpecifiedBenchmarks(); \
+        return 0;                              \
+    }                                          \
     int main(int, char **)
 
 #endif

@@ -85,8 +85,9 @@ bool Demande(int fd, const Destination &d, termios *t)
 bool Memes(const termios &a, const termios &b)
 {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME] &&
-           cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+           a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] &&
+           a.c_cc[VTIME] == b.c_cc[VTIME] && cfgetispeed(&a) == cfgetispeed(&b) &&
+           cfgetospeed(&a) == cfgetospeed(&b);
 }
 
 // Set, or already so: a device may refuse a change it has nothing to do for.
@@ -234,7 +235,8 @@ void FermerLigne(const Poignee &ligne)
     close(static_cast<int>(ligne.systeme));
 }
 
-Faute EcrireLigne(const Poignee &ligne, const uint8_t *octets, size_t taille, const Echeance &echeance)
+Faute EcrireLigne(const Poignee &ligne, const uint8_t *octets, size_t taille,
+                  const Echeance &echeance)
 {
     return EcrireDescripteur(static_cast<int>(ligne.systeme), write, octets, taille, echeance,
                              ligne.explication);

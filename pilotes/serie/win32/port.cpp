@@ -102,8 +102,8 @@ Faute OuvrirLigne(const Destination &d, uint8_t, const Echeance &, Poignee *lign
     char nom[sizeof "\\\\.\\" + sizeof d.appareil];
     std::snprintf(nom, sizeof nom, "%s%s", prefixe, d.appareil);
     Explication *e = ligne->explication;
-    HANDLE h = CreateFileA(nom, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                           0, nullptr);
+    HANDLE h =
+        CreateFileA(nom, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD erreur = GetLastError();
         ExpliquerSysteme(e, static_cast<int>(erreur), "open %s", d.appareil);
@@ -120,7 +120,8 @@ Faute OuvrirLigne(const Destination &d, uint8_t, const Echeance &, Poignee *lign
         if (GetFileType(h) != FILE_TYPE_CHAR)
             Expliquer(e, "%s is not a serial device", d.appareil);
         else
-            ExpliquerSysteme(e, erreur, "set %s to %lu bauds %u%c%u (the port refuses these settings)",
+            ExpliquerSysteme(e, erreur,
+                             "set %s to %lu bauds %u%c%u (the port refuses these settings)",
                              d.appareil, static_cast<unsigned long>(d.vitesse), d.bitsDonnees,
                              d.parite, d.bitsArret);
         CloseHandle(h);
@@ -137,14 +138,16 @@ void FermerLigne(const Poignee &ligne)
 }
 
 // One write, bounded as a whole by what is left of the exchange.
-Faute EcrireLigne(const Poignee &ligne, const uint8_t *octets, size_t taille, const Echeance &echeance)
+Faute EcrireLigne(const Poignee &ligne, const uint8_t *octets, size_t taille,
+                  const Echeance &echeance)
 {
     HANDLE h = reinterpret_cast<HANDLE>(ligne.systeme);
     const uint32_t restant = echeance.Restant();
     if (restant == 0)
         return Faute::Delai;
     DWORD ecrits = 0;
-    if (!DelaisEcriture(h, restant) || !WriteFile(h, octets, static_cast<DWORD>(taille), &ecrits, nullptr)) {
+    if (!DelaisEcriture(h, restant) ||
+        !WriteFile(h, octets, static_cast<DWORD>(taille), &ecrits, nullptr)) {
         ExpliquerSysteme(ligne.explication, static_cast<int>(GetLastError()), "write");
         return Faute::Coupure;
     }

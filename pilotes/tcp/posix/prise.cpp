@@ -51,7 +51,8 @@ int Connecter(const addrinfo *a, uint32_t port, uint32_t delaiMs, Explication *e
             if (getsockopt(s, SOL_SOCKET, SO_ERROR, &erreur, &taille) != 0)
                 erreur = errno;
         } else {
-            Expliquer(e, "connect %s: no answer within %lu ms", nom, static_cast<unsigned long>(delaiMs));
+            Expliquer(e, "connect %s: no answer within %lu ms", nom,
+                      static_cast<unsigned long>(delaiMs));
         }
     }
     if (erreur == 0 && fcntl(s, F_SETFL, 0) == 0)
@@ -73,7 +74,8 @@ bool DireAttente(Poignee &ligne, uint32_t delaiMs)
 {
     if (ligne.attenteLecture == delaiMs)
         return true;
-    timeval t{static_cast<time_t>(delaiMs / 1000), static_cast<suseconds_t>((delaiMs % 1000) * 1000)};
+    timeval t{static_cast<time_t>(delaiMs / 1000),
+              static_cast<suseconds_t>((delaiMs % 1000) * 1000)};
     if (setsockopt(static_cast<int>(ligne.systeme), SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t) != 0)
         return false;
     ligne.attenteLecture = delaiMs;
@@ -110,7 +112,8 @@ Faute OuvrirLigne(const Destination &d, uint8_t pad, const Echeance &echeance, P
         if (restant == 0) {
             if (a == liste)
                 Expliquer(e, "connect %s:%lu: the exchange's %lu ms were up", d.hote,
-                          static_cast<unsigned long>(port), static_cast<unsigned long>(echeance.Delai()));
+                          static_cast<unsigned long>(port),
+                          static_cast<unsigned long>(echeance.Delai()));
             break;
         }
         int s = Connecter(a, port, restant, e);
@@ -130,7 +133,8 @@ void FermerLigne(const Poignee &ligne)
     close(static_cast<int>(ligne.systeme));
 }
 
-Faute EcrireLigne(const Poignee &ligne, const uint8_t *octets, size_t taille, const Echeance &echeance)
+Faute EcrireLigne(const Poignee &ligne, const uint8_t *octets, size_t taille,
+                  const Echeance &echeance)
 {
     return EcrireDescripteur(static_cast<int>(ligne.systeme), EnvoyerSansSignal, octets, taille,
                              echeance, ligne.explication);

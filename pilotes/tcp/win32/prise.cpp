@@ -64,7 +64,8 @@ SOCKET Connecter(const addrinfo *a, unsigned port, uint32_t delaiMs, Explication
     int erreur = WSAGetLastError();
     if (erreur == WSAEWOULDBLOCK) {
         if (!Attendre(s, Sens::Ecriture, delaiMs)) {
-            Expliquer(e, "connect %s: no answer within %lu ms", nom, static_cast<unsigned long>(delaiMs));
+            Expliquer(e, "connect %s: no answer within %lu ms", nom,
+                      static_cast<unsigned long>(delaiMs));
             closesocket(s);
             return INVALID_SOCKET;
         }
@@ -131,7 +132,8 @@ void FermerLigne(const Poignee &ligne)
     closesocket(static_cast<SOCKET>(ligne.systeme));
 }
 
-Faute EcrireLigne(const Poignee &ligne, const uint8_t *octets, size_t taille, const Echeance &echeance)
+Faute EcrireLigne(const Poignee &ligne, const uint8_t *octets, size_t taille,
+                  const Echeance &echeance)
 {
     const SOCKET s = static_cast<SOCKET>(ligne.systeme);
     const size_t total = taille;

@@ -23,7 +23,8 @@ uint32_t *Adresse(const std::atomic<uint32_t> &mot)
 
 }  // namespace
 
-void PlateformePosix::AttendreChangement(const std::atomic<uint32_t> &mot, uint32_t attendu, uint32_t delaiMs)
+void PlateformePosix::AttendreChangement(const std::atomic<uint32_t> &mot, uint32_t attendu,
+                                         uint32_t delaiMs)
 {
     timespec delai{};
     delai.tv_sec = static_cast<time_t>(delaiMs / 1000);

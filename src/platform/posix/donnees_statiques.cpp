@@ -118,7 +118,8 @@ bool Reconstruire()
     static const int inscrit = pthread_atfork(nullptr, nullptr, OublierDonneesStatiques);
     (void)inscrit;
     uint64_t s = cache.sequence.load(std::memory_order_relaxed);
-    if ((s & 1) != 0 || !cache.sequence.compare_exchange_strong(s, s + 1, std::memory_order_acquire))
+    if ((s & 1) != 0 ||
+        !cache.sequence.compare_exchange_strong(s, s + 1, std::memory_order_acquire))
         return false;
     Collecte collecte;
     dl_iterate_phdr(CollecterObjet, &collecte);

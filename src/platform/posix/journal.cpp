@@ -22,7 +22,6 @@ uint64_t Microsecondes(clockid_t horloge)
     return static_cast<uint64_t>(t.tv_sec) * 1000000u + static_cast<uint64_t>(t.tv_nsec) / 1000u;
 }
 
-
 }  // namespace
 
 uint32_t PlateformePosix::LireVariable(const char *nom, char *tampon, uint32_t taille)
@@ -78,6 +77,5 @@ uint64_t PlateformePosix::HeureMicrosecondes()
 {
     return Microsecondes(CLOCK_REALTIME);
 }
-
 
 }  // namespace mirdo::posix

@@ -33,8 +33,8 @@ public:
     uint32_t RepertoirePilotesInstalles(char *tampon, uint32_t taille) override;
 
     // profil.cpp: our own reader of ini files, its cache frozen for a load.
-    uint32_t LireProfilTexte(const char *section, const char *cle, const char *defaut,
-                             char *tampon, uint32_t taille, const char *fichier) override;
+    uint32_t LireProfilTexte(const char *section, const char *cle, const char *defaut, char *tampon,
+                             uint32_t taille, const char *fichier) override;
     uint32_t LireProfilEntier(const char *section, const char *cle, int32_t defaut,
                               const char *fichier) override;
     void OuvrirLectureProfils() override;

@@ -31,8 +31,9 @@ Lecture LireTout(int descripteur, size_t attendu, char *&octets, size_t &longueu
     longueur = 0;
     for (;;) {
         if (longueur + 1 == capacite) {
-            char *plus = capacite <= SIZE_MAX / 2 ? static_cast<char *>(std::realloc(octets, 2 * capacite))
-                                                  : nullptr;
+            char *plus = capacite <= SIZE_MAX / 2
+                             ? static_cast<char *>(std::realloc(octets, 2 * capacite))
+                             : nullptr;
             if (plus == nullptr) {
                 std::free(octets);
                 return Lecture::SansMemoire;
@@ -254,16 +255,10 @@ bool LecteurProfil::LireTexte(const char *section, const char *cle, const char *
     // no access) gives the default as it is; a readable or merely missing
     // file gives the value or the default with their quotes handled.
     switch (issue) {
-    case Issue::SansMemoire:
-        return false;
-    case Issue::Illisible:
-        copies = Copier(Defaut(defaut), false, tampon, taille);
-        return true;
-    case Issue::Absent:
-        copies = Copier(Defaut(defaut), true, tampon, taille);
-        return true;
-    case Issue::Lu:
-        break;
+    case Issue::SansMemoire: return false;
+    case Issue::Illisible: copies = Copier(Defaut(defaut), false, tampon, taille); return true;
+    case Issue::Absent: copies = Copier(Defaut(defaut), true, tampon, taille); return true;
+    case Issue::Lu: break;
     }
     std::string_view valeur;
     if (!profil->Valeur(section, cle, valeur))

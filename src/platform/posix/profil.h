@@ -179,8 +179,8 @@ private:
     };
     enum class Issue {
         Lu,
-        Absent,      // no such file in an existing directory: read as an empty file
-        Illisible,   // any other failure to read it
+        Absent,     // no such file in an existing directory: read as an empty file
+        Illisible,  // any other failure to read it
         SansMemoire
     };
 

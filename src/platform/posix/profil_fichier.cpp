@@ -116,17 +116,17 @@ bool FichierProfil::Construire(char *octets, size_t longueur)
     return true;
 }
 
-size_t FichierProfil::Emplacement(std::string_view nom, uint64_t &marque,
-                                  uint64_t *sondages) const
+size_t FichierProfil::Emplacement(std::string_view nom, uint64_t &marque, uint64_t *sondages) const
 {
     const uint64_t h = ini::HacherNom(nom);
     marque = h & HAUT;
-    return Sonder(index_, masque_, h,
-                  [&](uint64_t emplacement) {
-                      return (emplacement & HAUT) == marque &&
-                             ini::MemeNom(sections_[(emplacement & 0xFFFFFFFFu) - 1].nom, nom);
-                  },
-                  sondages);
+    return Sonder(
+        index_, masque_, h,
+        [&](uint64_t emplacement) {
+            return (emplacement & HAUT) == marque &&
+                   ini::MemeNom(sections_[(emplacement & 0xFFFFFFFFu) - 1].nom, nom);
+        },
+        sondages);
 }
 
 uint32_t FichierProfil::Ajouter(std::string_view nom)
@@ -176,7 +176,8 @@ const FichierProfil::Cle *FichierProfil::Chercher(uint32_t section, std::string_
                 return &cles_[i];
         return nullptr;
     }
-    const uint64_t emplacement = indexCles_[EmplacementCle(section, nom, ini::HacherNom(nom, section))];
+    const uint64_t emplacement =
+        indexCles_[EmplacementCle(section, nom, ini::HacherNom(nom, section))];
     return emplacement != 0 ? &cles_[(emplacement & 0xFFFFFFFFu) - 1] : nullptr;
 }
 
@@ -189,7 +190,7 @@ bool FichierProfil::AgrandirCles()
         return true;
     if (capaciteCles_ >= AUCUNE / 2)
         return false;
-    const uint32_t capacite = capaciteCles_ != 0 ? 2 * capaciteCles_
+    const uint32_t capacite = capaciteCles_ != 0                    ? 2 * capaciteCles_
                               : sectionsPossibles_ > CLES_INITIALES ? sectionsPossibles_
                                                                     : CLES_INITIALES;
     if (size_t{capacite} > SIZE_MAX / sizeof(Cle))
@@ -229,7 +230,8 @@ bool FichierProfil::AgrandirIndexCles(uint32_t nouvelles)
     clesIndexees_ = 0;
     for (uint32_t s = 0; s < nombreSections_; ++s)
         if (sections_[s].nombre > CLES_PARCOURUES)
-            for (uint32_t i = sections_[s].premiere; i < sections_[s].premiere + sections_[s].nombre; ++i)
+            for (uint32_t i = sections_[s].premiere;
+                 i < sections_[s].premiere + sections_[s].nombre; ++i)
                 Indexer(s, i);
     return true;
 }

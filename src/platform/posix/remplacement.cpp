@@ -143,7 +143,7 @@ bool EcrireSurPlace(int d, const uint8_t *octets, size_t taille, IdentiteFichier
 
 // Writes the new file and renames it over `chemin`.
 Issue EcrireEtRenommer(const char *chemin, const uint8_t *octets, size_t taille,
-                      const Existant &existant, IdentiteFichier &identite)
+                       const Existant &existant, IdentiteFichier &identite)
 {
     // Over an old file the new one is the process's alone until it has the
     // old one's attributes; a file that is new gets 0666 less the umask, the

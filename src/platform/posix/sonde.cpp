@@ -150,7 +150,8 @@ public:
     {
         const uintptr_t page = TaillePage();
         uintptr_t octet = debut;
-        for (uintptr_t numero = debut / page; numero <= fin / page && !Echec(); octet = ++numero * page)
+        for (uintptr_t numero = debut / page; numero <= fin / page && !Echec();
+             octet = ++numero * page)
             Ajouter(octet, numero);
     }
     // Sends what is left; the answer for every page added.

@@ -38,7 +38,8 @@ Seau &SeauDe(const std::atomic<uint32_t> &mot)
 
 }  // namespace
 
-void PlateformeWin32::AttendreChangement(const std::atomic<uint32_t> &mot, uint32_t attendu, uint32_t delaiMs)
+void PlateformeWin32::AttendreChangement(const std::atomic<uint32_t> &mot, uint32_t attendu,
+                                         uint32_t delaiMs)
 {
     Seau &seau = SeauDe(mot);
     AcquireSRWLockExclusive(&seau.verrou);

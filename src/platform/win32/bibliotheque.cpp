@@ -41,8 +41,8 @@ unsigned LargeurImage(const char *chemin)
         const LONG position = static_cast<LONG>(entete[0x3C] | (entete[0x3D] << 8) |
                                                 (entete[0x3E] << 16) | (entete[0x3F] << 24));
         if (SetFilePointer(fichier, position, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
-            ReadFile(fichier, pe, sizeof pe, &lus, nullptr) && lus == sizeof pe &&
-            pe[0] == 'P' && pe[1] == 'E' && pe[2] == 0 && pe[3] == 0) {
+            ReadFile(fichier, pe, sizeof pe, &lus, nullptr) && lus == sizeof pe && pe[0] == 'P' &&
+            pe[1] == 'E' && pe[2] == 0 && pe[3] == 0) {
             const unsigned machine = pe[4] | (pe[5] << 8);
             largeur = machine == IMAGE_FILE_MACHINE_I386    ? 32
                       : machine == IMAGE_FILE_MACHINE_AMD64 ? 64
@@ -92,7 +92,8 @@ uint32_t PlateformeWin32::DerniereErreurChargement(char *tampon, uint32_t taille
     // A driver of the other width: the system's words ("not a valid Win32
     // application") do not say it.
     if ((code & 0xFFFF0000) == CODE_LARGEUR) {
-        const int ecrit = std::snprintf(tampon, taille, "a %lu-bit driver named for the %u-bit "
+        const int ecrit = std::snprintf(tampon, taille,
+                                        "a %lu-bit driver named for the %u-bit "
                                         "library, error %lu",
                                         static_cast<unsigned long>((code >> 8) & 0xFF), LARGEUR,
                                         static_cast<unsigned long>(code & 0xFF));
@@ -108,9 +109,9 @@ uint32_t PlateformeWin32::DerniereErreurChargement(char *tampon, uint32_t taille
                             texte[longueur - 1] == ' ' || texte[longueur - 1] == '.'))
         --longueur;
     // The code too: a message the system lacks still names the cause.
-    const int ecrit = std::snprintf(tampon, taille, "%.*s%serror %lu", static_cast<int>(longueur),
-                                    texte, longueur == 0 ? "" : ", ",
-                                    static_cast<unsigned long>(code));
+    const int ecrit =
+        std::snprintf(tampon, taille, "%.*s%serror %lu", static_cast<int>(longueur), texte,
+                      longueur == 0 ? "" : ", ", static_cast<unsigned long>(code));
     if (ecrit < 0)
         return 0;
     return std::min<uint32_t>(static_cast<uint32_t>(ecrit), taille - 1);

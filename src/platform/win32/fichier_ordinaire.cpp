@@ -17,18 +17,15 @@ int ErreurOuverture(const char *chemin, DWORD erreur)
     switch (erreur) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-        return ENOENT;
+    case ERROR_INVALID_NAME: return ENOENT;
     case ERROR_ACCESS_DENIED: {
         const DWORD attributs = GetFileAttributesA(chemin);
         return attributs != INVALID_FILE_ATTRIBUTES && (attributs & FILE_ATTRIBUTE_DIRECTORY) != 0
                    ? 0
                    : EACCES;
     }
-    case ERROR_SHARING_VIOLATION:
-        return EBUSY;
-    default:
-        return EIO;
+    case ERROR_SHARING_VIOLATION: return EBUSY;
+    default: return EIO;
     }
 }
 
@@ -38,14 +35,16 @@ bool PlateformeWin32::EstFichierOrdinaire(const char *chemin)
 {
     // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open; a pipe
     // or a device does, and is told apart by its type.
-    HANDLE h = CreateFileA(chemin, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h =
+        CreateFileA(chemin, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         errno = ErreurOuverture(chemin, GetLastError());
         return false;
     }
     BY_HANDLE_FILE_INFORMATION info;
-    const bool ordinaire = GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
+    const bool ordinaire = GetFileType(h) == FILE_TYPE_DISK &&
+                           GetFileInformationByHandle(h, &info) &&
                            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
     CloseHandle(h);
     return ordinaire;

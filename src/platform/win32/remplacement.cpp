@@ -90,8 +90,8 @@ bool Identite(HANDLE h, IdentiteFichier &identite)
 bool IdentiteDe(const char *chemin, IdentiteFichier &identite)
 {
     HANDLE h = CreateFileA(chemin, FILE_READ_ATTRIBUTES,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     const bool bon = Identite(h, identite);
@@ -114,8 +114,9 @@ struct Existant {
 Existant Examiner(const char *chemin)
 {
     Existant e;
-    HANDLE h = CreateFileA(chemin, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE h =
+        CreateFileA(chemin, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         e.genre = GetLastError() == ERROR_FILE_NOT_FOUND ? Existant::AUCUN : Existant::INTOUCHABLE;
         return e;
@@ -196,8 +197,8 @@ bool PlateformeWin32::SupprimerFichierEcrit(const char *chemin, const IdentiteFi
     // for on that same handle: what is deleted is what was compared. A
     // reparse point is opened itself, not followed.
     HANDLE h = CreateFileA(chemin, DELETE | FILE_READ_ATTRIBUTES,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     IdentiteFichier present{};
@@ -205,7 +206,8 @@ bool PlateformeWin32::SupprimerFichierEcrit(const char *chemin, const IdentiteFi
     if (Identite(h, present) && present == identite) {
         FILE_DISPOSITION_INFO disposition{};
         disposition.DeleteFile = TRUE;
-        supprime = SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition);
+        supprime =
+            SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition);
     }
     CloseHandle(h);
     return supprime;

@@ -15,8 +15,14 @@ MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProInit(uint32_t p, const char *c, uin
 {
     return (uint16_t)(p + r + (c != 0));
 }
-MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProTermin(void) { return 0; }
-MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProGetStatus(void) { return 0; }
+MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProTermin(void)
+{
+    return 0;
+}
+MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProGetStatus(void)
+{
+    return 0;
+}
 MIRDO_PILOTE_EXPORTE uint16_t MIRDO_APPEL ProConnect(uint32_t t, uint32_t i, const char *c)
 {
     return (uint16_t)(t + i + (c != 0));

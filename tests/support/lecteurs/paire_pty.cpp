@@ -39,9 +39,9 @@ bool PairePty::Demarrer()
         commande += " " + std::to_string(com_);
     int statut = reseau::Commande(commande);
     prete_ = statut == 0;
-    faute_ = statut == 3   ? "socat is not installed (Debian package socat): the serial tests need it"
-             : prete_      ? ""
-                           : "socat did not make its pty (status " + std::to_string(statut) + ")";
+    faute_ = statut == 3 ? "socat is not installed (Debian package socat): the serial tests need it"
+             : prete_    ? ""
+                         : "socat did not make its pty (status " + std::to_string(statut) + ")";
     return prete_;
 }
 

@@ -15,8 +15,7 @@ constexpr size_t GARDE = 16;
 
 PiloteReel::PiloteReel(const std::string &nom)
     : bibliotheque_(CheminPilote(nom)), entrees_(bibliotheque_)
-{
-}
+{}
 
 PiloteReel::~PiloteReel()
 {
@@ -24,7 +23,8 @@ PiloteReel::~PiloteReel()
         entrees_.ProTermin();
 }
 
-uint16_t PiloteReel::Connecter(uint32_t typeCanal, uint32_t numIndex, const std::string &texte) const
+uint16_t PiloteReel::Connecter(uint32_t typeCanal, uint32_t numIndex,
+                               const std::string &texte) const
 {
     std::vector<char> octets(MIRDO_TAILLE_CARACTERISTIQUES + 8, 'Z');
     std::fill(octets.begin(), octets.begin() + MIRDO_TAILLE_CARACTERISTIQUES, '\0');
@@ -39,8 +39,9 @@ Resultat PiloteReel::Echanger(uint32_t typeCanal, uint32_t numIndex, uint32_t nu
     std::vector<char> zone(taille + GARDE, '\xEE');
     std::string copie = message;
     uint32_t longueur = taille;
-    uint16_t statut = entrees_.ProExchange(typeCanal, numIndex, numPAD, parametre, &copie[0],
-                                           static_cast<uint32_t>(copie.size()), zone.data(), &longueur);
+    uint16_t statut =
+        entrees_.ProExchange(typeCanal, numIndex, numPAD, parametre, &copie[0],
+                             static_cast<uint32_t>(copie.size()), zone.data(), &longueur);
     for (size_t i = taille; i < zone.size(); ++i)
         EXPECT_EQ(zone[i], '\xEE') << "written past the area at " << i;
     size_t ecrits = std::min(longueur, taille);

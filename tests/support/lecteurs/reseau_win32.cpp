@@ -139,15 +139,15 @@ void Fermer(Prise prise)
 void Reinitialiser(Prise prise)
 {
     linger l{1, 0};
-    setsockopt(static_cast<SOCKET>(prise), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&l),
-               sizeof l);
+    setsockopt(static_cast<SOCKET>(prise), SOL_SOCKET, SO_LINGER,
+               reinterpret_cast<const char *>(&l), sizeof l);
     Fermer(prise);
 }
 
 void PetitTamponReception(Prise ecoute, int octets)
 {
-    setsockopt(static_cast<SOCKET>(ecoute), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char *>(&octets),
-               sizeof octets);
+    setsockopt(static_cast<SOCKET>(ecoute), SOL_SOCKET, SO_RCVBUF,
+               reinterpret_cast<const char *>(&octets), sizeof octets);
 }
 
 Prise EcouterSourd(const char *adresse, uint16_t port, Prise *bouchon)
@@ -200,7 +200,8 @@ int Commande(const std::string &commande)
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, tampon.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    if (!CreateProcessA(nullptr, tampon.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi))
         return -1;
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);

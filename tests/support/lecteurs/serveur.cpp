@@ -122,8 +122,10 @@ Serveur::Fin Serveur::Servir(reseau::Prise prise)
     Fin fin = Fin::Fermer;
     while (!arret_) {
         bool silence = false;
-        const bool attente = reglages_.requete == ReglagesServeur::Requete::Silence && !tampon.empty();
-        int n = reseau::Lire(prise, morceau, sizeof morceau, attente ? SILENCE_REQUETE_MS : SCRUTATION_MS);
+        const bool attente =
+            reglages_.requete == ReglagesServeur::Requete::Silence && !tampon.empty();
+        int n = reseau::Lire(prise, morceau, sizeof morceau,
+                             attente ? SILENCE_REQUETE_MS : SCRUTATION_MS);
         if (n < 0)
             return fin;
         if (n == 0)
@@ -211,7 +213,8 @@ std::vector<std::unique_ptr<Serveur>> ServeursConsecutifs(const ReglagesServeur 
         serveurs.push_back(std::make_unique<Serveur>(reglages));
         const uint16_t base = serveurs[0]->Port();
         for (int p = 1; p < n && base + p <= 65535; ++p) {
-            serveurs.push_back(std::make_unique<Serveur>(reglages, static_cast<uint16_t>(base + p)));
+            serveurs.push_back(
+                std::make_unique<Serveur>(reglages, static_cast<uint16_t>(base + p)));
             if (!serveurs.back()->Ecoute())
                 break;
         }

@@ -49,12 +49,12 @@ struct ReglagesServeur {
     enum class Requete { Terminateur, Longueur, Silence } requete = Requete::Terminateur;
     uint8_t terminateur = 0x0D;
     uint8_t octetsLongueur = 1;
-    bool adresse = false;            // each request starts with an address byte
-    bool fermerApresReponse = false; // one connection per exchange
+    bool adresse = false;             // each request starts with an address byte
+    bool fermerApresReponse = false;  // one connection per exchange
     bool compterChevauchements = false;
     RendezVous *rendezVous = nullptr;
-    uint32_t retardMs = 600;         // how late 'L' answers
-    bool drainageLent = false;       // reads DRAINAGE_OCTETS every DRAINAGE_MS, counting them
+    uint32_t retardMs = 600;    // how late 'L' answers
+    bool drainageLent = false;  // reads DRAINAGE_OCTETS every DRAINAGE_MS, counting them
 };
 
 // A sender of bytes without end gives up after this long: a driver that

@@ -21,7 +21,7 @@ struct AppelsMirdo {
 };
 
 class BibliothequeMirdo {
-  public:
+public:
     BibliothequeMirdo() = default;
     ~BibliothequeMirdo() { Decharger(); }
     BibliothequeMirdo(const BibliothequeMirdo &) = delete;
@@ -37,7 +37,7 @@ class BibliothequeMirdo {
     const AppelsMirdo &Appels() const { return appels_; }
     const std::string &Raison() const { return raison_; }
 
-  private:
+private:
     void *poignee_ = nullptr;
     AppelsMirdo appels_{};
     std::string raison_;
@@ -65,13 +65,13 @@ std::string RepertoireWindowsCourant();
 // the object, then puts the previous choice back. Does nothing where the
 // directory cannot be chosen.
 class ChoixRepertoireWindows {
-  public:
+public:
     explicit ChoixRepertoireWindows(const std::string &repertoire);
     ~ChoixRepertoireWindows();
     ChoixRepertoireWindows(const ChoixRepertoireWindows &) = delete;
     ChoixRepertoireWindows &operator=(const ChoixRepertoireWindows &) = delete;
 
-  private:
+private:
     bool avait_ = false;
     std::string ancien_;
 };

@@ -96,8 +96,7 @@ Resultat ClientJournalise::DebutExclusivite(const std::string &acteur, const std
     if (statut == CR_OK) {
         journal_.Detail("exclusivity " + std::to_string(numero));
         lecteursExclusivites_[numero] = lecteurListe;
-    }
-    else if (statut == CR_CONFLIT_EXCLUSIVITE && application[0] != '\0')
+    } else if (statut == CR_CONFLIT_EXCLUSIVITE && application[0] != '\0')
         journal_.Detail("held by application " + Cite(application) + ", whose session on " +
                         Cite(lecteur) + " takes part in it");
     return {statut, statut == CR_OK ? numero : uint16_t{0}};

@@ -31,14 +31,13 @@ constexpr uint32_t CONTEXTE_LECTEUR = 2;
 constexpr uint32_t TAILLE_ZONE_REPONSE = 65536;
 
 class ClientJournalise {
-  public:
+public:
     // `montrerAttendu`: a status other than the expected one is marked with
     // the one expected (for a scenario; a plain client has only CR_OK to
     // expect, and the status says enough).
     ClientJournalise(const AppelsMirdo &appels, JournalAppels &journal, bool montrerAttendu)
         : appels_(appels), journal_(journal), montrerAttendu_(montrerAttendu)
-    {
-    }
+    {}
 
     uint16_t InitMirdo(const std::string &acteur, uint32_t type, uint32_t index,
                        uint16_t attendu = CR_OK);
@@ -73,7 +72,7 @@ class ClientJournalise {
     unsigned Surprises() const { return surprises_; }
     JournalAppels &Journal() { return journal_; }
 
-  private:
+private:
     uint16_t Noter(const std::string &acteur, const std::string &appel, uint16_t statut,
                    uint16_t attendu, const std::string &lecteur = "");
     // The reader of a session or exclusivity this client obtained; empty

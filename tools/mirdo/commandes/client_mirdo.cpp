@@ -16,9 +16,8 @@ std::string CheminBibliotheque(const LigneCommande &ligne)
 bool ChargerPourClient(BibliothequeMirdo &bibliotheque, const std::string &chemin, Console &console)
 {
     if (chemin.empty()) {
-        console.erreurs << "mirdo: " << FichierBibliothequeMirdo()
-                        << " not found: looked for " << ListeEssais(ChercherBibliotheque())
-                        << "; name it with --library\n";
+        console.erreurs << "mirdo: " << FichierBibliothequeMirdo() << " not found: looked for "
+                        << ListeEssais(ChercherBibliotheque()) << "; name it with --library\n";
         return false;
     }
     if (bibliotheque.Charger(chemin))

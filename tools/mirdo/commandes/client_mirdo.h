@@ -26,9 +26,9 @@ bool ChargerPourClient(BibliothequeMirdo &bibliotheque, const std::string &chemi
 // The option that names the directory of mirdo.ini for one run, in the
 // options of exchange and version, and its lines of help.
 constexpr const char OPTION_REPERTOIRE[] = "--config-dir";
-#define MIRDO_AIDE_REPERTOIRE                                                                      \
-    "  --config-dir DIR  the directory of mirdo.ini and the drivers, for this run\n"              \
-    "                    (Linux: in place of MIRDO_WINDIR; Windows: refused, the\n"               \
+#define MIRDO_AIDE_REPERTOIRE                                                        \
+    "  --config-dir DIR  the directory of mirdo.ini and the drivers, for this run\n" \
+    "                    (Linux: in place of MIRDO_WINDIR; Windows: refused, the\n"  \
     "                    library reads the Windows directory)\n"
 
 // The directory --config-dir names, empty when it is not given; why the

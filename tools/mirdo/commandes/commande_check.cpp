@@ -51,7 +51,8 @@ int CommandeCheck(const Arguments &arguments, Console &console)
                             << " problem(s), " << examen.avertissements.size()
                             << " warning(s); run without --dot to see them\n";
     } else {
-        console.sortie << (ligne.Drapeau("--json") ? RendreExamenJson(examen) : RendreExamen(examen));
+        console.sortie << (ligne.Drapeau("--json") ? RendreExamenJson(examen)
+                                                   : RendreExamen(examen));
     }
     return Sortie(verdict);
 }

@@ -47,8 +47,9 @@ void Reglage(JournalAppels &journal, const std::string &nom, const std::string &
 void EcrireMiseEnPlace(JournalAppels &journal, const OptionsDemo &options,
                        const InstallationDemo &installation)
 {
-    journal.Section("mirdo demo: two client applications, VENTE and AUDIT, share the readers of\n"
-                    "the example configuration; the simulated reader driver answers for them.");
+    journal.Section(
+        "mirdo demo: two client applications, VENTE and AUDIT, share the readers of\n"
+        "the example configuration; the simulated reader driver answers for them.");
     journal.Section("Setup");
     Reglage(journal, "library", options.bibliotheque);
     Reglage(journal, "configuration", options.sources.configuration);

@@ -59,9 +59,9 @@ std::optional<std::string> LireMessages(const LigneCommande &ligne, OptionsEchan
 std::optional<std::string> LireOptions(const Arguments &arguments, OptionsEchange &options)
 {
     LigneCommande ligne;
-    if (auto faute = AnalyserArguments("exchange", arguments,
-                                       {{"--app", "--scope", "--library", OPTION_REPERTOIRE}, {}},
-                                       ligne))
+    if (auto faute =
+            AnalyserArguments("exchange", arguments,
+                              {{"--app", "--scope", "--library", OPTION_REPERTOIRE}, {}}, ligne))
         return faute;
     if (auto faute = LireRepertoireConfiguration("exchange", ligne, options.repertoire))
         return faute;

@@ -20,13 +20,14 @@ int CommandeList(const Arguments &arguments, Console &console)
         return ErreurUsage(console, "list: takes no argument, only options", commande);
     // The examination reads any file: --config-dir serves on Windows too.
     const std::string repertoire = ligne.Valeur(OPTION_REPERTOIRE);
-    const std::string chemin = repertoire.empty()
-                                   ? ConfigurationInstallee()
-                                   : repertoire + (repertoire.back() == '/' ||
-                                                           repertoire.back() == SeparateurChemins()
-                                                       ? ""
-                                                       : std::string(1, SeparateurChemins())) +
-                                         "mirdo.ini";
+    const std::string chemin =
+        repertoire.empty()
+            ? ConfigurationInstallee()
+            : repertoire +
+                  (repertoire.back() == '/' || repertoire.back() == SeparateurChemins()
+                       ? ""
+                       : std::string(1, SeparateurChemins())) +
+                  "mirdo.ini";
     if (chemin.empty()) {
         console.erreurs << "mirdo: list: the Windows directory cannot be obtained; name it with "
                         << OPTION_REPERTOIRE << '\n';

@@ -32,8 +32,8 @@ int CommandeVersion(const Arguments &arguments, Console &console)
 {
     const SousCommande *commande = ChercherSousCommande("version");
     LigneCommande ligne;
-    if (auto faute = AnalyserArguments("version", arguments,
-                                       {{"--library", OPTION_REPERTOIRE}, {}}, ligne))
+    if (auto faute =
+            AnalyserArguments("version", arguments, {{"--library", OPTION_REPERTOIRE}, {}}, ligne))
         return ErreurUsage(console, *faute, commande);
     if (!ligne.arguments.empty())
         return ErreurUsage(console, "version: takes no argument", commande);

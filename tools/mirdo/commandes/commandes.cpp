@@ -103,7 +103,8 @@ const std::vector<SousCommande> &SousCommandes()
          "configuration.\n"
          "Exit status 1 when a step did not answer as expected.\n",
          CommandeDemo},
-        {"check", "check [PATH] [--dot | --json]", "examine a configuration file before installing it",
+        {"check", "check [PATH] [--dot | --json]",
+         "examine a configuration file before installing it",
          "Runs the library's own loader on the file (default: mirdo.ini in the\n"
          "Windows directory) and shows the status the library would latch, where the\n"
          "load stopped (the value as the file holds it, and why it is refused), the\n"
@@ -113,7 +114,8 @@ const std::vector<SousCommande> &SousCommandes()
          "points, the optional ones that say why, its version, and what it makes of\n"
          "each of its channels' characteristics (asked of the driver, which connects\n"
          "nothing). Then the warnings, in file order: what the library accepts but\n"
-         "will not do as the file seems to say\n"         "(keys it never reads, sections beyond their count, repeated sections and\n"
+         "will not do as the file seems to say\n"
+         "(keys it never reads, sections beyond their count, repeated sections and\n"
          "keys, numbers that wrap or are not all read, values cut short or holding\n"
          "a ';', LAD names that another LAD answers to first).\n"
          "  --dot   the channel tree for Graphviz instead\n"
@@ -123,7 +125,8 @@ const std::vector<SousCommande> &SousCommandes()
          "driver refuses a channel's characteristics), or the output could not be\n"
          "written; 2 a wrong command line.\n",
          CommandeCheck},
-        {"list", "list [--config-dir DIR] [--json]", "list the readers of the installed configuration",
+        {"list", "list [--config-dir DIR] [--json]",
+         "list the readers of the installed configuration",
          "Examines mirdo.ini as check does (the library's own loader, each driver\n"
          "loaded, identified and asked what it makes of its channels'\n"
          "characteristics; nothing is connected) and lists its readers, one per LAD,\n"
@@ -146,12 +149,11 @@ const std::vector<SousCommande> &SousCommandes()
          "driver's name for its status and its reason (\"why:\"), asked of the\n"
          "driver; for a reader name the library does not know, the configured\n"
          "names a slip away (case, one letter). The library reads mirdo.ini and\n"
-         "the drivers from its directory: MIRDO_WINDIR on Linux (else\n"
-         MIRDO_REPERTOIRE_DEFAUT "), the Windows directory on Windows.\n"
+         "the drivers from its directory: MIRDO_WINDIR on Linux (else\n" MIRDO_REPERTOIRE_DEFAUT
+         "), the Windows directory on Windows.\n"
          "  --library PATH    the library to load (default: the installed one, found\n"
-         "                    from mirdo's folder: ../lib, then beside mirdo)\n"
-         MIRDO_AIDE_REPERTOIRE
-         "Exit status 1 when a call did not answer CR_OK.\n",
+         "                    from mirdo's folder: ../lib, then beside "
+         "mirdo)\n" MIRDO_AIDE_REPERTOIRE "Exit status 1 when a call did not answer CR_OK.\n",
          CommandeExchange},
         {"version", "version [--library PATH] [--config-dir DIR]",
          "show the library's and the drivers' versions",
@@ -160,9 +162,8 @@ const std::vector<SousCommande> &SousCommandes()
          "the configuration of its directory: MIRDO_WINDIR on Linux (else\n"
          "" MIRDO_REPERTOIRE_DEFAUT "), the Windows directory on Windows.\n"
          "  --library PATH    the library to load (default: the installed one, found\n"
-         "                    from mirdo's folder: ../lib, then beside mirdo)\n"
-         MIRDO_AIDE_REPERTOIRE
-         "Exit status 1 when that status is not CR_OK.\n",
+         "                    from mirdo's folder: ../lib, then beside "
+         "mirdo)\n" MIRDO_AIDE_REPERTOIRE "Exit status 1 when that status is not CR_OK.\n",
          CommandeVersion},
         {"help", "help [COMMAND]", "show this help, or one command's", "", CommandeAide},
     };

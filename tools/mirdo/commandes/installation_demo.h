@@ -20,7 +20,7 @@ struct SourcesDemo {
 };
 
 class InstallationDemo {
-  public:
+public:
     InstallationDemo() = default;
     // Removes what was installed, and the private directory with its content.
     ~InstallationDemo();
@@ -38,7 +38,7 @@ class InstallationDemo {
     bool DansRepertoireSysteme() const { return systeme_; }
     const std::string &FichierPiloteInstalle() const { return pilote_; }
 
-  private:
+private:
     bool CreerRepertoirePrive(std::string &raison);
     bool ChoisirRepertoireWindows(std::string &raison);
     bool Installer(const SourcesDemo &sources, std::string &raison);

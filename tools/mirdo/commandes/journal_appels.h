@@ -13,12 +13,11 @@
 namespace mirdo::outils {
 
 class JournalAppels {
-  public:
+public:
     // `largeurActeur` 0 leaves the caller's column out.
     JournalAppels(std::ostream &sortie, size_t largeurActeur, size_t largeurAppel)
         : sortie_(sortie), largeurActeur_(largeurActeur), largeurAppel_(largeurAppel)
-    {
-    }
+    {}
 
     // A heading, with a blank line before all but the first.
     void Section(const std::string &titre);
@@ -36,7 +35,7 @@ class JournalAppels {
     // indented as the section's lines.
     void Bloc(const std::string &texte);
 
-  private:
+private:
     std::string Retrait() const;
 
     std::ostream &sortie_;

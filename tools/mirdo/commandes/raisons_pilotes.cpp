@@ -25,7 +25,8 @@ struct RaisonsPilotes::Etat {
     // is not configured or its driver does not load.
     const PiloteOuvert *Pilote(const LecteurConfigure &l)
     {
-        if (l.pilote == nullptr || l.pilote->etat == EtatPilote::SansNomLib || l.pilote->chemin.empty())
+        if (l.pilote == nullptr || l.pilote->etat == EtatPilote::SansNomLib ||
+            l.pilote->chemin.empty())
             return nullptr;
         auto trouve = pilotes.find(l.pilote->chemin);
         if (trouve == pilotes.end()) {
@@ -33,10 +34,10 @@ struct RaisonsPilotes::Etat {
             std::string raison;
             p.poignee = OuvrirBibliotheque(l.pilote->chemin, raison);
             if (p.poignee != nullptr) {
-                p.nomStatut =
-                    reinterpret_cast<ProStatusName_t>(SymboleBibliotheque(p.poignee, "ProStatusName"));
-                p.derniereErreur =
-                    reinterpret_cast<ProLastError_t>(SymboleBibliotheque(p.poignee, "ProLastError"));
+                p.nomStatut = reinterpret_cast<ProStatusName_t>(
+                    SymboleBibliotheque(p.poignee, "ProStatusName"));
+                p.derniereErreur = reinterpret_cast<ProLastError_t>(
+                    SymboleBibliotheque(p.poignee, "ProLastError"));
             }
             trouve = pilotes.emplace(l.pilote->chemin, p).first;
         }
@@ -59,8 +60,7 @@ std::string Assainir(const char *texte, size_t taille)
 }  // namespace
 
 RaisonsPilotes::RaisonsPilotes(std::string configuration) : configuration_(std::move(configuration))
-{
-}
+{}
 
 // The driver files are given back before the library is: a file the tool
 // still held would outlive the library's unload and keep its state.

@@ -17,7 +17,7 @@
 namespace mirdo::outils {
 
 class RaisonsPilotes {
-  public:
+public:
     // `configuration`: the mirdo.ini the library reads; examined on the
     // first question only.
     explicit RaisonsPilotes(std::string configuration);
@@ -36,7 +36,7 @@ class RaisonsPilotes {
     std::vector<std::string> NomsVoisins(const std::string &lecteur);
     const std::string &Configuration() const { return configuration_; }
 
-  private:
+private:
     struct Etat;
     Etat &Examiner();
 

@@ -18,7 +18,7 @@ namespace mirdo::outils {
 uint16_t GenreSelonTaille(uint16_t taille);
 
 class CollecteEnregistrements {
-  public:
+public:
     // Adds one record; false, keeping nothing, when the kind is unknown or
     // the bytes are fewer than the kind's size.
     bool Ajouter(uint16_t genre, const uint8_t *octets, size_t taille);
@@ -26,7 +26,7 @@ class CollecteEnregistrements {
     // The trees of every record added so far (the sessions tree first).
     ResultatTrace Arbres() const;
 
-  private:
+private:
     std::vector<uint8_t> suite_;
     size_t nombre_ = 0;
 };

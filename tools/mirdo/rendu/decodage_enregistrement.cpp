@@ -14,7 +14,7 @@ namespace {
 
 // Reads the fields of one complete record, keeping the first fault met.
 class LecteurChamps {
-  public:
+public:
     LecteurChamps(const uint8_t *enr, size_t decalage) : enr_(enr), decalage_(decalage) {}
 
     uint8_t Octet(uint16_t position) const { return enr_[position]; }
@@ -46,15 +46,17 @@ class LecteurChamps {
             m << "lgCaracteristiques at "
               << DecrirePosition(decalage_ + MIRDO_ENR_CANAL_LG_CARACTERISTIQUES) << " is " << lg
               << ", above the " << MIRDO_ENR_CANAL_TAILLE_CARACTERISTIQUES << " bytes of the field";
-            Signaler(Defaut::CaracteristiquesTropLongues, MIRDO_ENR_CANAL_LG_CARACTERISTIQUES, m.str());
+            Signaler(Defaut::CaracteristiquesTropLongues, MIRDO_ENR_CANAL_LG_CARACTERISTIQUES,
+                     m.str());
             return {};
         }
-        return std::string(reinterpret_cast<const char *>(enr_ + MIRDO_ENR_CANAL_CARACTERISTIQUES), lg);
+        return std::string(reinterpret_cast<const char *>(enr_ + MIRDO_ENR_CANAL_CARACTERISTIQUES),
+                           lg);
     }
 
     std::optional<ErreurDecodage> erreur;
 
-  private:
+private:
     void Signaler(Defaut defaut, uint16_t position, std::string message)
     {
         if (!erreur)
@@ -78,7 +80,8 @@ Session LireSession(LecteurChamps &l)
 {
     Session s;
     s.numSession = l.Mot(MIRDO_ENR_SESSION_NUM_SESSION);
-    s.nomLecteur = l.Texte("nomLecteur", MIRDO_ENR_SESSION_NOM_LECTEUR, MIRDO_ENR_SESSION_TAILLE_NOM_LECTEUR);
+    s.nomLecteur =
+        l.Texte("nomLecteur", MIRDO_ENR_SESSION_NOM_LECTEUR, MIRDO_ENR_SESSION_TAILLE_NOM_LECTEUR);
     s.hContexte = l.MotDouble(MIRDO_ENR_SESSION_H_CONTEXTE);
     s.tailleContexte = l.Mot(MIRDO_ENR_SESSION_TAILLE_CONTEXTE);
     s.numExclusivite = l.Mot(MIRDO_ENR_SESSION_NUM_EXCLUSIVITE);
@@ -89,7 +92,8 @@ Canal LireCanal(LecteurChamps &l)
 {
     Canal c;
     c.typeCanal = l.Octet(MIRDO_ENR_CANAL_TYPE_CANAL);
-    c.indexCanal = l.Texte("indexCanal", MIRDO_ENR_CANAL_INDEX_CANAL, MIRDO_ENR_CANAL_TAILLE_INDEX_CANAL);
+    c.indexCanal =
+        l.Texte("indexCanal", MIRDO_ENR_CANAL_INDEX_CANAL, MIRDO_ENR_CANAL_TAILLE_INDEX_CANAL);
     c.typeConnexion = l.Mot(MIRDO_ENR_CANAL_TYPE_CONNEXION);
     c.protocole = l.Mot(MIRDO_ENR_CANAL_PROTOCOLE);
     c.numExclusivite = l.Mot(MIRDO_ENR_CANAL_NUM_EXCLUSIVITE);
@@ -129,18 +133,12 @@ Nom LireNom(LecteurChamps &l)
 Enregistrement LireSelonGenre(uint16_t genre, LecteurChamps &l)
 {
     switch (genre) {
-    case MIRDO_GENRE_APPLICATION:
-        return LireApplication(l);
-    case MIRDO_GENRE_SESSION:
-        return LireSession(l);
-    case MIRDO_GENRE_CANAL:
-        return LireCanal(l);
-    case MIRDO_GENRE_PAD:
-        return LirePAD(l);
-    case MIRDO_GENRE_LAD:
-        return LireLAD(l);
-    default:
-        return LireNom(l);
+    case MIRDO_GENRE_APPLICATION: return LireApplication(l);
+    case MIRDO_GENRE_SESSION: return LireSession(l);
+    case MIRDO_GENRE_CANAL: return LireCanal(l);
+    case MIRDO_GENRE_PAD: return LirePAD(l);
+    case MIRDO_GENRE_LAD: return LireLAD(l);
+    default: return LireNom(l);
     }
 }
 

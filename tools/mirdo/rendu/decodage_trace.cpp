@@ -88,8 +88,7 @@ std::optional<ErreurDecodage> VerifierPlace(const Arbres &arbres, uint16_t genre
             arbres.canaux.back().pads.back().lads.empty())
             return SansParent(genre, position, "LAD", " in its PAD");
         return std::nullopt;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 

@@ -9,21 +9,11 @@ std::string ChaineJson(std::string_view octets)
     for (char car : octets) {
         const auto octet = static_cast<unsigned char>(car);
         switch (octet) {
-        case '"':
-            sortie += "\\\"";
-            break;
-        case '\\':
-            sortie += "\\\\";
-            break;
-        case '\n':
-            sortie += "\\n";
-            break;
-        case '\r':
-            sortie += "\\r";
-            break;
-        case '\t':
-            sortie += "\\t";
-            break;
+        case '"': sortie += "\\\""; break;
+        case '\\': sortie += "\\\\"; break;
+        case '\n': sortie += "\\n"; break;
+        case '\r': sortie += "\\r"; break;
+        case '\t': sortie += "\\t"; break;
         default:
             if (octet >= 0x20 && octet < 0x7F) {
                 sortie += car;

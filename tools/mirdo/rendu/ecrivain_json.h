@@ -18,7 +18,7 @@ namespace mirdo::outils {
 std::string ChaineJson(std::string_view octets);
 
 class EcrivainJson {
-  public:
+public:
     explicit EcrivainJson(std::string &sortie) : sortie_(sortie) {}
 
     // Unnamed: the root, or an element of the enclosing array.
@@ -35,7 +35,7 @@ class EcrivainJson {
     // A text as an element of the enclosing array.
     void Element(std::string_view valeur);
 
-  private:
+private:
     void Element();
     void Membre(std::string_view cle);
     void Ouvrir(char ouvrant);

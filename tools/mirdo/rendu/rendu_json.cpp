@@ -11,14 +11,10 @@ namespace {
 const char *NomEchange(uint16_t etat)
 {
     switch (etat) {
-    case ECHANGE_AUCUN:
-        return "idle";
-    case ECHANGE_ECHOUE:
-        return "failed";
-    case ECHANGE_EN_COURS:
-        return "underWay";
-    default:
-        return "unknown";
+    case ECHANGE_AUCUN: return "idle";
+    case ECHANGE_ECHOUE: return "failed";
+    case ECHANGE_EN_COURS: return "underWay";
+    default: return "unknown";
     }
 }
 

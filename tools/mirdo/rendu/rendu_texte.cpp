@@ -39,14 +39,10 @@ std::string Contexte(uint32_t hContexte, uint16_t tailleContexte)
 std::string Echange(uint16_t etat)
 {
     switch (etat) {
-    case ECHANGE_AUCUN:
-        return "exchange idle";
-    case ECHANGE_ECHOUE:
-        return "last exchange failed";
-    case ECHANGE_EN_COURS:
-        return "exchange under way";
-    default:
-        return "exchange state " + std::to_string(etat) + " (unknown)";
+    case ECHANGE_AUCUN: return "exchange idle";
+    case ECHANGE_ECHOUE: return "last exchange failed";
+    case ECHANGE_EN_COURS: return "exchange under way";
+    default: return "exchange state " + std::to_string(etat) + " (unknown)";
     }
 }
 

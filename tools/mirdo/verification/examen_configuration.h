@@ -27,10 +27,10 @@ struct FauteExaminee {
 // What the channel's driver makes of its characteristics, connecting
 // nothing (ProCheckCharacteristics).
 struct JugementExamine {
-    bool juge = false;       // the driver exports the entry point
-    uint16_t statut = 0;     // 0: ProConnect would accept the text
-    std::string nomStatut;   // the driver's name for that status; empty when none
-    std::string raison;      // why it refuses
+    bool juge = false;      // the driver exports the entry point
+    uint16_t statut = 0;    // 0: ProConnect would accept the text
+    std::string nomStatut;  // the driver's name for that status; empty when none
+    std::string raison;     // why it refuses
 };
 
 struct CanalExamine {
@@ -62,7 +62,7 @@ struct PiloteExamine {
     std::string raisonSysteme;  // the system's own words, for Refuse
     std::vector<std::string> manquants;
     std::vector<std::string> facultatifs;  // the optional entry points it exports
-    bool identifie = false;  // ProIdentify was exported and called
+    bool identifie = false;                // ProIdentify was exported and called
     uint16_t statutIdentification = 0;
     std::string version;  // bytes 102 to 105 of the identification area
 };
@@ -77,9 +77,9 @@ struct AvertissementExamine {
 };
 
 struct Examen {
-    std::string chemin;      // the file, as a full path
-    std::string illisible;   // why the file cannot be read; empty when it can
-    uint16_t statut = 0;     // what the initialisation would latch from the load
+    std::string chemin;     // the file, as a full path
+    std::string illisible;  // why the file cannot be read; empty when it can
+    uint16_t statut = 0;    // what the initialisation would latch from the load
     std::optional<FauteExaminee> faute;
     std::vector<CanalExamine> canaux;  // in the library's order
     std::vector<PiloteExamine> pilotes;

@@ -15,8 +15,8 @@
 namespace mirdo::outils {
 
 struct LecteurConfigure {
-    std::string nom;                  // the LAD's own name
-    std::vector<std::string> alias;   // its aliases, by number
+    std::string nom;                 // the LAD's own name
+    std::vector<std::string> alias;  // its aliases, by number
     const CanalExamine *canal = nullptr;
     uint8_t numPAD = 0;
     uint8_t numLAD = 0;

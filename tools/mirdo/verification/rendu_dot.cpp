@@ -39,7 +39,7 @@ std::string LibelleLAD(const LAD &l)
 
 // Numbers the nodes as they are written.
 class GrapheDot {
-  public:
+public:
     int Noeud(const std::string &libelle, const char *forme = nullptr)
     {
         s_ << "  n" << suivant_ << " [label=\"" << libelle << "\"";
@@ -51,7 +51,7 @@ class GrapheDot {
     void Arc(int de, int vers) { s_ << "  n" << de << " -> n" << vers << ";\n"; }
     std::string Texte() const { return s_.str(); }
 
-  private:
+private:
     std::ostringstream s_;
     int suivant_ = 0;
 };

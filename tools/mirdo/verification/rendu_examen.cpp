@@ -61,8 +61,7 @@ std::string ProblemePilote(const PiloteExamine &p)
             liste += (liste.empty() ? "" : ", ") + m;
         return protocole + fichier + " lacks " + liste + ": " + TexteStatut(CR_PILOTE_INCOMPLET);
     }
-    case EtatPilote::Complet:
-        break;
+    case EtatPilote::Complet: break;
     }
     return "";
 }

@@ -79,7 +79,8 @@ void EcrireTableau(std::ostringstream &s, const std::vector<Ligne> &lignes)
     for (const Ligne &l : lignes) {
         std::string texte;
         for (size_t i = 0; i < l.size(); ++i)
-            texte += i + 1 == l.size() ? l[i] : l[i] + std::string(largeurs[i] - l[i].size() + 2, ' ');
+            texte +=
+                i + 1 == l.size() ? l[i] : l[i] + std::string(largeurs[i] - l[i].size() + 2, ' ');
         s << texte << '\n';
     }
 }
@@ -89,7 +90,8 @@ void EcrireTableau(std::ostringstream &s, const std::vector<Ligne> &lignes)
 std::string RendreListe(const Examen &e)
 {
     std::ostringstream s;
-    s << "configuration  " << e.chemin << '\n' << "load           " << TexteStatut(e.statut) << '\n';
+    s << "configuration  " << e.chemin << '\n'
+      << "load           " << TexteStatut(e.statut) << '\n';
     const std::vector<LecteurConfigure> lecteurs = LecteursConfigures(e);
     if (lecteurs.empty()) {
         s << "\nno reader\n";
