@@ -143,6 +143,37 @@ std::string Executer(const std::string &commande)
     return lue ? ligne : "";
 }
 
+// A folder of /tmp that every user may read, holding copies of the client
+// and the driver: the build tree may sit where another user cannot reach it
+// (under /root).
+class DossierPourTous {
+public:
+    DossierPourTous()
+    {
+        char modele[] = "/tmp/mirdo-raison-XXXXXX";
+        if (mkdtemp(modele) != nullptr && chmod(modele, 0755) == 0)
+            chemin_ = modele;
+    }
+    ~DossierPourTous()
+    {
+        std::error_code ignore;
+        if (!chemin_.empty())
+            std::filesystem::remove_all(chemin_, ignore);
+    }
+    bool Pret() const { return !chemin_.empty(); }
+    std::string Copie(const std::string &source, const std::string &nom) const
+    {
+        const std::string copie = chemin_ + "/" + nom;
+        std::error_code erreur;
+        std::filesystem::copy_file(source, copie, erreur);
+        chmod(copie.c_str(), 0755);
+        return copie;
+    }
+
+private:
+    std::string chemin_;
+};
+
 // A device its group may use, and a user outside that group: the first
 // thing a Debian user meets with a USB adapter (group dialout). Run as a
 // normal user: as root, the test gives the pty to root:dialout and runs the
@@ -155,8 +186,11 @@ TEST(RaisonsSerie, UnAppareilInterditDitPourquoi)
     std::error_code erreur;
     const std::string pty = std::filesystem::canonical(banc.pty()->Appareil(), erreur).string();
     ASSERT_FALSE(erreur) << banc.pty()->Appareil();
-    std::string commande = std::string(MIRDO_RAISON_PILOTE) + " '" + CheminPilote("pilote_serie") +
-                           "' '" + pty + " FIN=0D T=200' 'E\r'";
+    DossierPourTous dossier;
+    ASSERT_TRUE(dossier.Pret());
+    const std::string client = dossier.Copie(MIRDO_RAISON_PILOTE, "raison_pilote");
+    const std::string pilote = dossier.Copie(CheminPilote("pilote_serie"), "pilote_serie.so");
+    std::string commande = client + " '" + pilote + "' '" + pty + " FIN=0D T=200' 'E\r'";
     std::string groupe;
     if (geteuid() == 0) {
         const group *g = getgrnam("dialout");
