@@ -16,6 +16,19 @@ namespace mirdo::test {
 
 namespace fs = std::filesystem;
 
+unsigned PremierEmplacementLibre()
+{
+#ifdef _WIN32
+    const DWORD index = TlsAlloc();
+    TlsFree(index);
+    return static_cast<unsigned>(index);
+#else
+    const int descripteur = dup(0);
+    close(descripteur);
+    return static_cast<unsigned>(descripteur);
+#endif
+}
+
 void FixerRepertoireWindows(const char *valeur)
 {
 #ifdef _WIN32

@@ -63,6 +63,11 @@ private:
 // Sets (or, with null, unsets) MIRDO_WINDIR for the next load.
 void FixerRepertoireWindows(const char *valeur);
 
+// The lowest free slot of the process's table of what loads may leak: the
+// thread-local slots on Windows, the file descriptors elsewhere (the system
+// gives the lowest free one).
+unsigned PremierEmplacementLibre();
+
 }  // namespace mirdo::test
 
 #endif

@@ -270,20 +270,6 @@ TEST_F(Journal, ApresUnePanneDePiloteSaRaison)
             << l;
 }
 
-// The lowest free slot of the process's table: the system gives the lowest.
-unsigned PremierEmplacementLibre()
-{
-#ifdef _WIN32
-    const DWORD index = TlsAlloc();
-    TlsFree(index);
-    return static_cast<unsigned>(index);
-#else
-    const int descripteur = dup(0);
-    close(descripteur);
-    return static_cast<unsigned>(descripteur);
-#endif
-}
-
 // Each load opens the journal and, at its first journalised call, takes the
 // thread's word (a thread-local slot on Windows); each unload gives both
 // back: loads without end leave nothing behind.

@@ -7,31 +7,11 @@
 
 #include <string>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "bibliotheque_client.h"
 #include "mirdo.h"
 
 namespace mirdo::test {
 namespace {
-
-// The lowest free slot of the process's table: the system gives the lowest.
-unsigned PremierEmplacementLibre()
-{
-#ifdef _WIN32
-    const DWORD index = TlsAlloc();
-    TlsFree(index);
-    return static_cast<unsigned>(index);
-#else
-    const int descripteur = dup(0);
-    close(descripteur);
-    return static_cast<unsigned>(descripteur);
-#endif
-}
 
 std::string ConfigSimulee(const std::string &pilote)
 {
