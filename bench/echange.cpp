@@ -50,9 +50,10 @@ struct Banc {
     uint16_t session = 0, exclusivite = 0;
 };
 
-void BM_Echange(benchmark::State &state)
+// Exchanges an 8-byte message on the bench's session for as long as the
+// benchmark asks, the areas on the stack.
+void EchangerSansFin(benchmark::State &state, const Banc &banc)
 {
-    Banc banc(static_cast<int>(state.range(0)));
     char message[8] = "MESSAGE";
     char reponse[16];
     for (auto _ : state) {
@@ -63,6 +64,12 @@ void BM_Echange(benchmark::State &state)
         }
         benchmark::DoNotOptimize(reponse);
     }
+}
+
+void BM_Echange(benchmark::State &state)
+{
+    Banc banc(static_cast<int>(state.range(0)));
+    EchangerSansFin(state, banc);
 }
 BENCHMARK(BM_Echange)->Arg(1)->Arg(10)->Arg(100);
 
@@ -79,16 +86,7 @@ void BM_EchangeJournal(benchmark::State &state)
 #endif
     {
         Banc banc(1);
-        char message[8] = "MESSAGE";
-        char reponse[16];
-        for (auto _ : state) {
-            uint32_t lgMessage = 8, lgReponse = sizeof reponse;
-            if (Echange(banc.session, 0, message, &lgMessage, reponse, &lgReponse) != 0) {
-                state.SkipWithError("exchange failed");
-                break;
-            }
-            benchmark::DoNotOptimize(reponse);
-        }
+        EchangerSansFin(state, banc);
     }
 #ifdef _WIN32
     _putenv_s("MIRDO_JOURNAL", "");
