@@ -414,15 +414,23 @@ int SondeDansUnEnfant(bool copies, bool refusee)
             _exit(3);
         std::vector<char> tas(3 * Pages::TaillePage());
         Pages lectureSeule(3), supprimee(1);
+        // The heap first: what the probe sets up once is then done, and the
+        // freed page is looked at at once. A mapping made meanwhile (the
+        // sanitizers' runtimes map their own tables at any time) may still
+        // take it, as the next mapping down the address space: the probe is
+        // then right to find it writable.
+        const bool tasJuste =
+            !NonInscriptible(tas.data(), 1) && !NonInscriptible(tas.data(), tas.size());
         char *absente = supprimee.Base();
         supprimee.Supprimer();
+        const bool absenteJuste =
+            NonInscriptible(absente, 1) == refusee || (refusee && msync(absente, 1, MS_ASYNC) == 0);
         const bool justes =
-            lectureSeule.Base() != nullptr && lectureSeule.LectureSeule(1, 1) &&
-            !NonInscriptible(tas.data(), 1) && !NonInscriptible(tas.data(), tas.size()) &&
+            tasJuste && absenteJuste && lectureSeule.Base() != nullptr &&
+            lectureSeule.LectureSeule(1, 1) &&
             NonInscriptible(lectureSeule.Base() + Pages::TaillePage(), 1) == refusee &&
             NonInscriptible(lectureSeule.Base(), size_t{1} << 30) == refusee &&
-            !NonInscriptible(lectureSeule.Base(), Pages::TaillePage()) &&
-            NonInscriptible(absente, 1) == refusee;
+            !NonInscriptible(lectureSeule.Base(), Pages::TaillePage());
         _exit(justes ? 0 : 1);
     }
     int statut = -1;
