@@ -48,23 +48,41 @@ TEST_P(RaisonsLignes, UnCadrageFauxMontreLesOctetsRecus)
     EXPECT_EQ(pilote.NomStatut(Statut(7)), GetParam() == Sorte::Tcp ? "TCP_DELAI" : "SERIE_DELAI");
 }
 
-// Each status of the driver has its header's name; other values none.
+// Each status of the driver has its header's name, the very name of the
+// header's constant; other values none.
+struct StatutNomme {
+    uint16_t valeur;
+    const char *nom;
+};
+#define MIRDO_NOMME(constante) \
+    {                          \
+        constante, #constante  \
+    }
+
 TEST_P(RaisonsLignes, ChaqueStatutASonNom)
 {
-    const char *prefixe = GetParam() == Sorte::Tcp ? "TCP_" : "SERIE_";
-    const char *noms[] = {"CARACTERISTIQUES",
-                          "NON_CONNECTE",
-                          "REPONSE_TROP_GRANDE",
-                          "MESSAGE_TROP_LONG",
-                          "OUVERTURE",
-                          "COUPURE",
-                          "DELAI",
-                          "MEMOIRE"};
-    for (uint16_t i = 0; i < 8; ++i)
-        EXPECT_EQ(pilote.NomStatut(Statut(i + 1)), std::string(prefixe) + noms[i]);
+    const StatutNomme tcp[] = {MIRDO_NOMME(TCP_CARACTERISTIQUES),
+                               MIRDO_NOMME(TCP_NON_CONNECTE),
+                               MIRDO_NOMME(TCP_REPONSE_TROP_GRANDE),
+                               MIRDO_NOMME(TCP_MESSAGE_TROP_LONG),
+                               MIRDO_NOMME(TCP_OUVERTURE),
+                               MIRDO_NOMME(TCP_COUPURE),
+                               MIRDO_NOMME(TCP_DELAI),
+                               MIRDO_NOMME(TCP_MEMOIRE)};
+    const StatutNomme serie[] = {MIRDO_NOMME(SERIE_CARACTERISTIQUES),
+                                 MIRDO_NOMME(SERIE_NON_CONNECTE),
+                                 MIRDO_NOMME(SERIE_REPONSE_TROP_GRANDE),
+                                 MIRDO_NOMME(SERIE_MESSAGE_TROP_LONG),
+                                 MIRDO_NOMME(SERIE_OUVERTURE),
+                                 MIRDO_NOMME(SERIE_COUPURE),
+                                 MIRDO_NOMME(SERIE_DELAI),
+                                 MIRDO_NOMME(SERIE_MEMOIRE)};
+    for (const StatutNomme &statut : GetParam() == Sorte::Tcp ? tcp : serie)
+        EXPECT_EQ(pilote.NomStatut(statut.valeur), statut.nom);
     for (uint16_t autre : {Statut(0), Statut(9), uint16_t{0}, uint16_t{0x800C}})
         EXPECT_EQ(pilote.NomStatut(autre), "") << std::hex << autre;
 }
+#undef MIRDO_NOMME
 
 // A refused text, then a channel disconnected: each is the channel's reason
 // until the next failure.
