@@ -188,6 +188,11 @@ int NombreDAdresses(const char *nom)
 // Wine starts a program given by its Unix path as a host process, but
 // neither waits for it nor hands back its status: the command writes its
 // status into a file of ours (reached through drive Z:), which is waited for.
+// Nor does wine 8 hand back its handles: what it leaves in the process
+// information is what its own stack held, once the handle of this
+// program's standard output (closing it cut the test's output off for
+// good). Only handles that name the process and thread it reports are
+// closed.
 int Commande(const std::string &commande)
 {
     static int numero = 0;
@@ -203,8 +208,10 @@ int Commande(const std::string &commande)
     if (!CreateProcessA(nullptr, tampon.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
                         &pi))
         return -1;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    if (pi.dwThreadId != 0 && GetThreadId(pi.hThread) == pi.dwThreadId)
+        CloseHandle(pi.hThread);
+    if (pi.dwProcessId != 0 && GetProcessId(pi.hProcess) == pi.dwProcessId)
+        CloseHandle(pi.hProcess);
     const std::string fichier = "Z:" + marque;
     for (int essai = 0; essai < 3000; ++essai) {
         HANDLE h = CreateFileA(fichier.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
